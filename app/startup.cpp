@@ -41,8 +41,10 @@ int RunTintwell() {
     FooterText = MakeFooterText(tk::SystemServices().localTime().year);
     LoadFonts();
     if (BuildMainWindow()) {
+        // Where the screen cannot be read the desktop picks; nothing to watch.
+        PickerReadsScreen = tk::SystemServices().screenReadable();
         // Installed once the window is complete; without it the tool runs on.
-        tk::SystemServices().installMouseObserver(PickerMouseHook);
+        if (PickerReadsScreen) tk::SystemServices().installMouseObserver(PickerMouseHook);
         RunEventLoop();
         tk::SystemServices().removeMouseObserver();
     }

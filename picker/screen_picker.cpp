@@ -1,5 +1,8 @@
 #include "picker/screen_picker.h"
 
+#include <cstdio>
+#include <string_view>
+
 #include "app/ids.h"
 #include "color/code_forms.h"
 
@@ -37,9 +40,23 @@ bool Armed() {
     return tk::GetGadgetState(PickerCheck) != 0;
 }
 
+void FillSwatch(ColorValue c) {
+    tk::Drawing swatch = tk::Drawing::OnCanvas(PickSwatch);
+    if (swatch) swatch.Fill(1, 1, swatch.Width() - 2, swatch.Height() - 2, c);
+}
+
+// Where the desktop must pick for us: one pick per tick of the box, and a
+// second tick while it is open starts none.
+void PickOnDesktop() {
+    if (!Armed() || DesktopPickPending) return;
+    DesktopPickPending = true;
+    tk::SystemServices().pickColor(tk::WindowHandle(MainWindow), OnDesktopPick);
+}
+
 }  // namespace
 
 void OnPickerCheck() {
+    if (!PickerReadsScreen) return PickOnDesktop();
     if (Armed()) {
         tk::AddWindowTimer(MainWindow, PickerTimer, TickMilliseconds);
     } else {
@@ -56,11 +73,11 @@ void OnPickerTick() {
         tk::SetGadgetImage(MagnifierImage,
                            CaptureMagnified(MagnifierBitmap, p.x - 12, p.y - 12, 200, 200, 8));
     const ColorValue c = tk::SystemServices().screenPixel(p.x, p.y);
-    if (c == LastSampledColor) return;
+    // A pixel that could not be read is no colour.
+    if (c < 0 || c == LastSampledColor) return;
     LastSampledColor = c;
     tk::SetGadgetText(PickField, RgbCodeOf(c));
-    tk::Drawing swatch = tk::Drawing::OnCanvas(PickSwatch);
-    if (swatch) swatch.Fill(1, 1, swatch.Width() - 2, swatch.Height() - 2, c);
+    FillSwatch(c);
 }
 
 ColorValue SampleCursorPixel() {
@@ -93,10 +110,24 @@ void PickerMouseHook(const tk::MousePress& press) {
     if (press.button == tk::ObservedButton::Left && Armed()) {
         tk::RemoveWindowTimer(MainWindow, PickerTimer);
         HideMagnifier();
+        // Without a place or a readable pixel the press picks nothing.
         const ColorValue c =
             press.hasPosition ? tk::SystemServices().screenPixel(press.position.x, press.position.y)
-                              : 0;
+                              : -1;
         tk::SetGadgetState(PickerCheck, 0);  // raises no event
-        tk::SetGadgetText(PickField, RgbCodeOf(c));
+        if (c >= 0) tk::SetGadgetText(PickField, RgbCodeOf(c));
+    }
+}
+
+void OnDesktopPick(tk::PickOutcome outcome, tk::Color color) {
+    DesktopPickPending = false;
+    tk::SetGadgetState(PickerCheck, 0);  // raises no event
+    if (outcome == tk::PickOutcome::Picked && color >= 0) {
+        tk::SetGadgetText(PickField, RgbCodeOf(color));
+        FillSwatch(color);
+    } else if (outcome == tk::PickOutcome::NoPicker) {
+        const std::string_view line = NoDesktopPickerMessage;
+        tk::SetGadgetHint(PickField, std::u16string(line.begin(), line.end()));
+        std::fprintf(stderr, "tintwell: %s\n", NoDesktopPickerMessage);
     }
 }

@@ -8,6 +8,14 @@
 
 // The colour the timer sampled last; 0 at start-up.
 inline ColorValue LastSampledColor = 0;
+// Whether the picker reads the screen itself (timer, magnifier and the
+// observer's presses) or, where it cannot (a Wayland desktop), asks the
+// desktop's picker for one colour per tick of the box. Set once at start-up.
+inline bool PickerReadsScreen = true;
+// A pick of the desktop's picker is under way.
+inline bool DesktopPickPending = false;
+// What the tool says, in PickField, where nothing can pick for it.
+inline constexpr char NoDesktopPickerMessage[] = "Picking needs a desktop portal on Wayland";
 
 // PickerCheck: arms or disarms the picker.
 void OnPickerCheck();
@@ -22,3 +30,7 @@ ColorValue SampleCursorPixel();
 tk::ImageHandle CaptureMagnified(int image, int left, int top, int width, int height, int factor);
 // The observer of presses anywhere on the screen.
 void PickerMouseHook(const tk::MousePress& press);
+// The desktop picker's answer: like a left press, the colour goes into
+// PickField and the swatch and the box unticks; a cancel or a failure only
+// unticks it; no picker at all also says so.
+void OnDesktopPick(tk::PickOutcome outcome, tk::Color color);

@@ -14,18 +14,21 @@
 //   gadgets   NewGadget, DestroyGadget, SetGadgetGeometry, SetGadgetVisible,
 //             SetGadgetEnabled, SetGadgetText, GadgetText, SetGadgetFont,
 //             SetGadgetColors, FocusGadget, SetChecked, IsChecked,
-//             SetCanvasCursor, PresentCanvas, ShowImage, PostFieldSelection
+//             SetCanvasCursor, PresentCanvas, ShowImage, PostFieldSelection,
+//             SetFieldHint
 //   fonts     NewFont, FreeFont, DefaultFont, VerticalDpi, MeasureText, DrawText
 //   timers    StartTimer, StopTimer
 //   pointer   PointerPosition
 //   system    AppDataFolder, OpenAddress, PathSeparator, ExecutableFolder
-//   screen    ScreenPixel, GrabScreen, InstallMouseObserver, RemoveMouseObserver
+//   screen    ScreenPixel, GrabScreen, InstallMouseObserver, RemoveMouseObserver,
+//             ScreenReadable, PickColorOnDesktop
 //   dialogs   ChooseColor, ChooseFont
 #pragma once
 
 #include <optional>
 #include <string>
 
+#include "toolkit/desktop_pick.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/mouse_observer.h"
 #include "toolkit/surface.h"
@@ -86,6 +89,8 @@ void PresentCanvas(NativeHandle canvas, const Surface& surface);
 void ShowImage(NativeHandle gadget, const Surface* image);
 // Select later, once the loop runs again: anchor at start, caret at end.
 void PostFieldSelection(NativeHandle field, int start, int end);
+// A line of help for a string field, shown greyed in it while it is empty.
+void SetFieldHint(NativeHandle field, const std::u16string& text);
 
 // --- fonts and text -----------------------------------------------------------
 FontHandle NewFont(const std::u16string& face, int pixelHeight, unsigned flags);
@@ -118,6 +123,14 @@ Surface GrabScreen(const Rect& area);  // black outside the screen
 // away from where they go. False when the platform cannot watch them.
 bool InstallMouseObserver(MouseObserver observer);
 void RemoveMouseObserver();
+// Whether the three calls above see the screen in this session; false where
+// the X server we run on answers no pixels (XWayland on a Wayland desktop).
+// Probed once, on the first call.
+bool ScreenReadable();
+// Starts one pick through the desktop's own picker for the window, without
+// waiting for it. done runs exactly once on the GUI thread, as a rule later
+// (while the loop runs), at once when the pick cannot even start.
+void PickColorOnDesktop(NativeHandle owner, PickedColorHandler done);
 
 // --- dialogs ------------------------------------------------------------------
 // Modal, owned by the window; see Services for what they give back.

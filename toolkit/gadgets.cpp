@@ -496,4 +496,9 @@ void PostFieldSelection(int number, int start, int end) {
     if (g && g->kind == GadgetKind::StringField) backend::PostFieldSelection(g->handle, start, end);
 }
 
+void SetGadgetHint(int number, const std::u16string& text) {
+    Gadget* g = FindGadget(number);
+    if (g && g->kind == GadgetKind::StringField) backend::SetFieldHint(g->handle, text);
+}
+
 }  // namespace tk

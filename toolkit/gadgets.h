@@ -135,6 +135,8 @@ void SetGadgetImage(int number, ImageHandle image);
 // not now: a selection made inside a focus event would be undone by the
 // click that gave the focus. start is the anchor, end the caret.
 void PostFieldSelection(int number, int start, int end);
+// A line of help shown greyed in a string field while it is empty.
+void SetGadgetHint(int number, const std::u16string& text);
 
 namespace detail {
 // The registry, for the template above and the toolkit's own files.

@@ -34,7 +34,9 @@ Services& SystemServices() {
                              backend::InstallMouseObserver,
                              backend::RemoveMouseObserver,
                              backend::ChooseColor,
-                             backend::ChooseFont};
+                             backend::ChooseFont,
+                             backend::ScreenReadable,
+                             backend::PickColorOnDesktop};
     return services;
 }
 

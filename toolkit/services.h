@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "toolkit/desktop_pick.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/mouse_observer.h"
 #include "toolkit/surface.h"
@@ -51,6 +52,13 @@ struct Services {
     std::function<std::optional<FontChoice>(NativeHandle owner, const std::u16string& face,
                                             int points)>
         chooseFont;
+    // Whether screenPixel, grabScreen and the mouse observer see the screen
+    // in this session; where they do not (a Wayland desktop), pickColor is
+    // the way to a colour.
+    std::function<bool()> screenReadable;
+    // Starts one pick through the desktop's own picker for the window; done
+    // runs once on the GUI thread, as a rule later.
+    std::function<void(NativeHandle owner, PickedColorHandler done)> pickColor;
 };
 
 Services& SystemServices();

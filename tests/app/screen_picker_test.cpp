@@ -1,6 +1,10 @@
 // The screen picker over a fake screen: ticks driven directly, presses
 // handed to the observer as the platform would.
 #include <QAbstractButton>
+#include <QLineEdit>
+
+#include <optional>
+#include <utility>
 
 #include "picker/screen_picker.h"
 #include "tests/app/main_window_fixture.h"
@@ -104,7 +108,12 @@ TEST_F(ScreenPickerTest, TicksWriteOnlyChangedColours) {
     tk::SetGadgetText(PickField, u"#1A2B3C");  // rewritten in the meantime
     OnPickerTick();
     EXPECT_EQ(tk::GetGadgetText(PickField), u"#1A2B3C");
-    screen.fill = -1;  // an unreadable pixel reads white
+    screen.fill = -1;  // a pixel that cannot be read is no colour: nothing changes
+    OnPickerTick();
+    EXPECT_EQ(tk::GetGadgetText(PickField), u"#1A2B3C");
+    EXPECT_EQ(LastSampledColor, MakeColor(26, 43, 60));
+    EXPECT_EQ(Pixel(PickSwatch, 5, 5), MakeColor(26, 43, 60));
+    screen.fill = MakeColor(255, 255, 255);  // a white that was read is written
     OnPickerTick();
     EXPECT_EQ(tk::GetGadgetText(PickField), u"rgb(255,255,255)");
 }
@@ -124,9 +133,15 @@ TEST_F(ScreenPickerTest, ALeftPressPicksDisarmsAndLeavesTheSwatch) {
 
     Press(ObservedButton::Left, true, {9, 9});  // disarmed: nothing
     EXPECT_EQ(tk::GetGadgetText(PickField), u"rgb(255,0,0)");
-    ClickPickerCheck();
-    Press(ObservedButton::Left, false);
-    EXPECT_EQ(tk::GetGadgetText(PickField), u"rgb(0,0,0)");
+
+    // A press whose place or pixel cannot be read disarms and picks nothing.
+    screen.set[{7, 7}] = -1;
+    for (bool withPosition : {false, true}) {
+        ClickPickerCheck();
+        Press(ObservedButton::Left, withPosition, {7, 7});
+        EXPECT_EQ(tk::GetGadgetText(PickField), u"rgb(255,0,0)") << withPosition;
+        EXPECT_FALSE(Armed() || Running()) << withPosition;
+    }
 }
 
 TEST_F(ScreenPickerTest, TheMagnifierShowsTwentyFivePixelsInBlocksOfEightWithTwoRings) {
@@ -172,6 +187,96 @@ TEST_F(ScreenPickerTest, CaptureMagnifiedFillsTheImageAnewEachTime) {
     EXPECT_EQ(tk::ImageWidth(MagnifierBitmap), 40);
     EXPECT_EQ(tk::PixelAt(*tk::ImageSurface(second), 39, 29), MakeColor(1, 2, 3));
     EXPECT_EQ(tk::PixelAt(*tk::ImageSurface(second), 16, 11), 0);  // the inner ring
+}
+
+// Where the screen cannot be read (a Wayland desktop) the desktop's own picker
+// is asked, through its seam, for one colour per tick of the box.
+class DesktopPickerTest : public ScreenPickerTest {
+  protected:
+    void SetUp() override {
+        ScreenPickerTest::SetUp();
+        PickerReadsScreen = false;
+        tk::SystemServices().pickColor = [this](tk::NativeHandle owner,
+                                                tk::PickedColorHandler done) {
+            ++picksStarted;
+            pickOwner = owner;
+            if (answerAtOnce) return done(*answerAtOnce, -1);
+            pending = done;
+        };
+    }
+    void TearDown() override {
+        PickerReadsScreen = true;
+        DesktopPickPending = false;
+        ScreenPickerTest::TearDown();
+    }
+    void Answer(tk::PickOutcome outcome, tk::Color color = -1) {
+        ASSERT_TRUE(pending);
+        std::exchange(pending, nullptr)(outcome, color);
+    }
+    static QString Hint() {
+        return static_cast<QLineEdit*>(Widget(tk::GadgetHandle(PickField)))->placeholderText();
+    }
+
+    int picksStarted = 0;
+    tk::NativeHandle pickOwner = 0;
+    tk::PickedColorHandler pending = nullptr;
+    std::optional<tk::PickOutcome> answerAtOnce;
+};
+
+TEST_F(DesktopPickerTest, ATickStartsOnePickWhoseColourActsAsALeftPress) {
+    ClickPickerCheck();
+    EXPECT_EQ(picksStarted, 1);
+    EXPECT_EQ(pickOwner, tk::WindowHandle(MainWindow));
+    EXPECT_TRUE(Armed());
+    EXPECT_FALSE(Running() || Magnifying());  // no live readout here
+
+    // Ticks while the pick is open start no second one.
+    ClickPickerCheck();
+    ClickPickerCheck();
+    EXPECT_EQ(picksStarted, 1);
+
+    Answer(tk::PickOutcome::Picked, MakeColor(42, 111, 151));
+    EXPECT_EQ(tk::GetGadgetText(PickField), u"rgb(42,111,151)");
+    EXPECT_EQ(Pixel(PickSwatch, 1, 1), MakeColor(42, 111, 151));
+    EXPECT_EQ(Pixel(PickSwatch, 182, 53), MakeColor(42, 111, 151));
+    EXPECT_EQ(Pixel(PickSwatch, 0, 0), Palette.SwatchFrameColor);
+    EXPECT_FALSE(Armed());
+    EXPECT_TRUE(PanelsShown());
+    EXPECT_EQ(Hint(), "");
+
+    ClickPickerCheck();  // the next tick picks again
+    EXPECT_EQ(picksStarted, 2);
+}
+
+TEST_F(DesktopPickerTest, ACancelOrAFailureOnlyUnticksAndNoPickerSaysSo) {
+    struct Case {
+        tk::PickOutcome outcome;
+        bool answerAtOnce;
+        const char* hint;
+    } cases[] = {
+        {tk::PickOutcome::Cancelled, false, ""},
+        {tk::PickOutcome::Failed, false, ""},
+        {tk::PickOutcome::Failed, true, ""},
+        {tk::PickOutcome::NoPicker, false, NoDesktopPickerMessage},
+        {tk::PickOutcome::NoPicker, true, NoDesktopPickerMessage},
+    };
+    for (const Case& c : cases) {
+        const int row = static_cast<int>(&c - cases);
+        tk::SetGadgetHint(PickField, u"");
+        tk::SetGadgetText(PickField, u"#1A2B3C");
+        tk::Drawing::OnCanvas(PickSwatch).Fill(1, 1, 182, 53, MakeColor(1, 2, 3));
+        answerAtOnce = c.answerAtOnce ? std::optional(c.outcome) : std::nullopt;
+        testing::internal::CaptureStderr();
+        ClickPickerCheck();
+        if (!c.answerAtOnce) Answer(c.outcome);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(Armed()) << row;
+        EXPECT_EQ(tk::GetGadgetText(PickField), u"#1A2B3C") << row;
+        EXPECT_EQ(Pixel(PickSwatch, 5, 5), MakeColor(1, 2, 3)) << row;
+        EXPECT_EQ(Hint(), c.hint) << row;
+        EXPECT_EQ(said, *c.hint ? std::string("tintwell: ") + c.hint + "\n" : "") << row;
+    }
+    EXPECT_EQ(picksStarted, 5);  // none left open to block the next
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 //   [x] timers: one QTimer per (window, timer number)
 //   [x] pointer: XQueryPointer on the second X connection, QCursor off X11
 //   [x] screen: XGetImage and XInput 2 raw presses on a second X connection
+//   [x] desktop pick: the desktop portal's Screenshot.PickColor over D-Bus,
+//       where a probe read of the root window says X cannot see the screen
 #pragma once
 
 #include <QColor>
@@ -51,6 +53,10 @@ void X11Close();
 // the picker's ticks already use: one thread and no wake-up of Qt's event
 // reader. False off X11.
 bool X11PointerPosition(Point& position);
+
+// What one read of the root window over our own X connection gives.
+enum class X11Probe { NoConnection, Fails, Blank, Reads };
+X11Probe X11ProbeScreen();
 
 QtState& QtBackend();
 

@@ -263,4 +263,12 @@ void PostFieldSelection(NativeHandle field, int start, int end) {
         Qt::QueuedConnection);
 }
 
+void SetFieldHint(NativeHandle field, const std::u16string& text) {
+    auto* edit = qobject_cast<QLineEdit*>(QtWidget(field));
+    if (!edit) return;
+    edit->setPlaceholderText(QtString(text));
+    // Also while the field holds text, for whoever points at it.
+    edit->setToolTip(QtString(text));
+}
+
 }  // namespace tk::backend

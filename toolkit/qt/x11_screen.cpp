@@ -123,6 +123,27 @@ bool X11PointerPosition(Point& position) {
     return true;
 }
 
+X11Probe X11ProbeScreen() {
+    Display* d = X11Display();
+    if (!d) return X11Probe::NoConnection;
+    // A patch in the middle of the screen; a server that cannot show us the
+    // screen fails the read (XWayland) or answers black.
+    const Rect screen = ScreenRect(d);
+    const Rect patch = Intersect({screen.width / 2 - 8, screen.height / 2 - 8, 16, 16}, screen);
+    if (patch.width == 0 || patch.height == 0) return X11Probe::Fails;
+    XImage* image =
+        XGetImage(d, DefaultRootWindow(d), patch.x, patch.y, static_cast<unsigned>(patch.width),
+                  static_cast<unsigned>(patch.height), AllPlanes, ZPixmap);
+    if (!image) return X11Probe::Fails;
+    bool blank = true;
+    for (int y = 0; y < patch.height && blank; ++y)
+        for (int x = 0; x < patch.width && blank; ++x)
+            blank = XGetPixel(image, x, y) == 0;
+    XDestroyImage(image);
+    HandleQueuedEventsLater(d);
+    return blank ? X11Probe::Blank : X11Probe::Reads;
+}
+
 void X11Close() {
     QtState& st = QtBackend();
     backend::RemoveMouseObserver();

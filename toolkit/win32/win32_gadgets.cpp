@@ -7,6 +7,8 @@
 #include "toolkit/backend.h"
 #include "toolkit/win32/win32_backend.h"
 
+#include <commctrl.h>  // EM_SETCUEBANNER, after windows.h
+
 namespace tk::win32 {
 namespace {
 
@@ -384,6 +386,12 @@ void ShowImage(NativeHandle gadget, const Surface* image) {
 
 void PostFieldSelection(NativeHandle field, int start, int end) {
     PostMessageW(Win32Hwnd(field), EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(end));
+}
+
+void SetFieldHint(NativeHandle field, const std::u16string& text) {
+    // The cue banner of an EDIT control (common controls version 6).
+    SendMessageW(Win32Hwnd(field), EM_SETCUEBANNER, TRUE,
+                 reinterpret_cast<LPARAM>(Win32Text(text)));
 }
 
 }  // namespace tk::backend

@@ -104,4 +104,14 @@ void RemoveMouseObserver() {
     st.hook = nullptr;
 }
 
+// Windows reads the screen directly everywhere: there is no desktop picker
+// to ask, and no need for one.
+bool ScreenReadable() {
+    return true;
+}
+
+void PickColorOnDesktop(NativeHandle, PickedColorHandler done) {
+    if (done) done(PickOutcome::NoPicker, -1);
+}
+
 }  // namespace tk::backend

@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# Runs a command in a headless sway session with XWayland and a private session
+# bus where the stand-in portal answers (tests/support/with_portal_bus.sh), and
+# returns its exit code. sway refuses to run as root, so as root the session and
+# the command run as the unprivileged user tintwell-wayland, made on first use.
+#
+#   with_sway.sh <command> [args...]
+#
+# The command gets WAYLAND_DISPLAY, SWAYSOCK, DISPLAY (XWayland's, asked of sway
+# with `swaymsg exec`), XDG_SESSION_TYPE=wayland, its own XDG_RUNTIME_DIR,
+# XDG_CONFIG_HOME and HOME, and the private bus. The output is 1280x1024 and the
+# desktop #2A6F97.
+set -euo pipefail
+
+if (($# == 0)); then
+    echo "usage: with_sway.sh <command> [args...]" >&2
+    exit 2
+fi
+for tool in sway swaymsg Xwayland setpriv; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "with_sway.sh: $tool not found; install sway and xwayland: scripts/setup.sh" >&2
+        exit 127
+    fi
+done
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+user=tintwell-wayland
+
+if ((EUID == 0)); then
+    # Parallel runs may both find the user missing.
+    (
+        flock 9
+        id -u "$user" >/dev/null 2>&1 ||
+            useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$user"
+    ) 9>/run/tintwell-wayland-user.lock
+    tmp=$(mktemp -d "${TMPDIR:-/tmp}/tintwell-sway.XXXXXX")
+    chown "$user:" "$tmp"
+    chmod 0755 "$tmp"
+    rc=0
+    setpriv --reuid="$user" --regid="$user" --clear-groups \
+        env -i PATH="$PATH" HOME="$tmp" TINTWELL_SWAY_DIR="$tmp" LANG=C.UTF-8 \
+        ${TINTWELL_APP_PRELOAD:+TINTWELL_APP_PRELOAD="$TINTWELL_APP_PRELOAD"} \
+        bash "$here/with_sway.sh" "$@" <&0 || rc=$?
+    rm -rf "$tmp"
+    exit "$rc"
+fi
+
+tmp=${TINTWELL_SWAY_DIR:-$(mktemp -d "${TMPDIR:-/tmp}/tintwell-sway.XXXXXX")}
+own_tmp=${TINTWELL_SWAY_DIR:-yes}
+sway_pid=
+cmd_pid=
+
+# shellcheck disable=SC2317  # called from the EXIT trap
+cleanup() {
+    for pid in "$cmd_pid" "$sway_pid"; do
+        if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then
+            kill -TERM "$pid" 2>/dev/null || true
+            wait "$pid" 2>/dev/null || true
+        fi
+    done
+    [[ $own_tmp == yes ]] && rm -rf "$tmp"
+    true
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+mkdir -p -m 0700 "$tmp/runtime" "$tmp/config" "$tmp/home"
+cat >"$tmp/sway.conf" <<CONF
+xwayland enable
+output HEADLESS-1 mode 1280x1024 bg #2A6F97 solid_color
+default_border normal
+CONF
+
+export XDG_RUNTIME_DIR="$tmp/runtime"
+export XDG_CONFIG_HOME="$tmp/config"
+export HOME="$tmp/home"
+export XDG_SESSION_TYPE=wayland
+export WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman
+unset DISPLAY WAYLAND_DISPLAY SWAYSOCK
+
+sway --config "$tmp/sway.conf" >"$tmp/sway.log" 2>&1 </dev/null &
+sway_pid=$!
+SWAYSOCK=
+for _ in $(seq 200); do
+    for socket in "$XDG_RUNTIME_DIR"/sway-ipc.*.sock; do
+        [[ -S $socket ]] && SWAYSOCK=$socket
+    done
+    [[ -n $SWAYSOCK ]] && swaymsg -s "$SWAYSOCK" -t get_version >/dev/null 2>&1 && break
+    SWAYSOCK=
+    kill -0 "$sway_pid" 2>/dev/null || break
+    sleep 0.05
+done
+if [[ -z $SWAYSOCK ]]; then
+    echo "with_sway.sh: sway did not start; its log:" >&2
+    tail -n 30 "$tmp/sway.log" >&2
+    exit 1
+fi
+export SWAYSOCK
+WAYLAND_DISPLAY=
+for socket in "$XDG_RUNTIME_DIR"/wayland-*; do
+    [[ -S $socket ]] && WAYLAND_DISPLAY=$(basename "$socket")
+done
+export WAYLAND_DISPLAY
+
+# XWayland's display as sway hands it to what it starts.
+swaymsg exec "echo \"\$DISPLAY\" >'$tmp/display.part' && mv '$tmp/display.part' '$tmp/display'" >/dev/null
+for _ in $(seq 100); do
+    [[ -s $tmp/display ]] && break
+    sleep 0.05
+done
+DISPLAY=$(cat "$tmp/display" 2>/dev/null || true)
+if [[ ! $DISPLAY =~ ^:[0-9]+$ ]]; then
+    echo "with_sway.sh: sway gave no XWayland display ('$DISPLAY'); its log:" >&2
+    tail -n 30 "$tmp/sway.log" >&2
+    exit 1
+fi
+export DISPLAY
+
+bash "$here/../support/with_portal_bus.sh" "$@" <&0 &
+cmd_pid=$!
+rc=0
+wait "$cmd_pid" || rc=$?
+cmd_pid=
+if ((rc != 0)); then
+    echo "with_sway.sh: the end of sway's log:" >&2
+    tail -n 15 "$tmp/sway.log" >&2
+fi
+exit "$rc"

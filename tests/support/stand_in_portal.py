@@ -1,0 +1,137 @@
+#!/usr/bin/python3
+# A stand-in for the desktop portal's screenshot interface on a private session
+# bus, for the tests of the picker's portal path. It owns the portal's name and
+# answers PickColor the way the test sets through its control interface
+# (org.tintwell.StandIn on the name of the same name):
+#   SetAnswer(["color", r, g, b])  response 0, results {"color": (r, g, b)}
+#   SetAnswer(["cancel"])          response 1
+#   SetAnswer(["other"])           response 2 (the portal's "ended otherwise")
+#   SetAnswer(["error"])           the call itself fails with a D-Bus error
+#   SetAnswer(["never"])           the request is made but never answered
+#   SetAnswer(["malformed"])       response 0 with a colour that is no (ddd)
+#   SetVersion(n)                  the interface's version property
+#   Gone()                         gives the portal's name up: no portal at all
+#   Calls()                        how many PickColor calls came
+#   LastCall()                     their last parent window and handle_token
+# An answer is sent at once, before the call's own reply, as the quickest
+# portal could: a client that subscribes late misses it.
+#
+#   stand_in_portal.py <ready-file>   writes the file once both names are owned
+import sys
+
+import dbus
+import dbus.service
+from dbus.mainloop.glib import DBusGMainLoop
+from gi.repository import GLib
+
+PORTAL_NAME = "org.freedesktop.portal.Desktop"
+PORTAL_PATH = "/org/freedesktop/portal/desktop"
+SCREENSHOT = "org.freedesktop.portal.Screenshot"
+REQUEST = "org.freedesktop.portal.Request"
+CONTROL = "org.tintwell.StandIn"
+
+
+class Request(dbus.service.Object):
+    @dbus.service.signal(REQUEST, signature="ua{sv}")
+    def Response(self, response, results):
+        pass
+
+    @dbus.service.method(REQUEST)
+    def Close(self):
+        self.remove_from_connection()
+
+
+class Portal(dbus.service.Object):
+    def __init__(self, bus):
+        super().__init__(bus, PORTAL_PATH)
+        self.answer = ["color", 42 / 255, 111 / 255, 151 / 255]
+        self.version = 2
+        self.calls = 0
+        self.last = ("", "")
+        self.requests = []
+
+    @dbus.service.method(SCREENSHOT, in_signature="sa{sv}", out_signature="o",
+                         sender_keyword="sender")
+    def PickColor(self, parent_window, options, sender):
+        self.calls += 1
+        token = str(options.get("handle_token", ""))
+        self.last = (str(parent_window), token)
+        kind = self.answer[0]
+        if kind == "error":
+            raise dbus.exceptions.DBusException(
+                "the stand-in portal fails this call",
+                name="org.freedesktop.portal.Error.Failed")
+        name = token if token else "stand_in_%d" % self.calls
+        path = "%s/request/%s/%s" % (PORTAL_PATH, sender[1:].replace(".", "_"), name)
+        request = Request(self.connection, path)
+        self.requests.append(request)
+        if kind == "color":
+            color = dbus.Struct([dbus.Double(v) for v in self.answer[1:4]], signature="ddd")
+            request.Response(dbus.UInt32(0), {"color": color})
+        elif kind == "malformed":
+            request.Response(dbus.UInt32(0), {"color": dbus.String("#2a6f97")})
+        elif kind == "cancel":
+            request.Response(dbus.UInt32(1), dbus.Dictionary({}, signature="sv"))
+        elif kind == "other":
+            request.Response(dbus.UInt32(2), dbus.Dictionary({}, signature="sv"))
+        return dbus.ObjectPath(path)
+
+    @dbus.service.method(dbus.PROPERTIES_IFACE, in_signature="ss", out_signature="v")
+    def Get(self, interface, prop):
+        if interface == SCREENSHOT and prop == "version":
+            return dbus.UInt32(self.version)
+        raise dbus.exceptions.DBusException(
+            "no property %s.%s" % (interface, prop),
+            name="org.freedesktop.DBus.Error.InvalidArgs")
+
+    @dbus.service.method(dbus.PROPERTIES_IFACE, in_signature="s", out_signature="a{sv}")
+    def GetAll(self, interface):
+        if interface == SCREENSHOT:
+            return {"version": dbus.UInt32(self.version)}
+        return dbus.Dictionary({}, signature="sv")
+
+
+class Control(dbus.service.Object):
+    def __init__(self, bus, portal, portal_name):
+        super().__init__(bus, "/org/tintwell/StandIn")
+        self.portal = portal
+        self.portal_name = portal_name
+
+    @dbus.service.method(CONTROL, in_signature="av")
+    def SetAnswer(self, answer):
+        self.portal.answer = [answer[0]] + [float(v) for v in answer[1:]]
+
+    @dbus.service.method(CONTROL, in_signature="u")
+    def SetVersion(self, version):
+        self.portal.version = int(version)
+
+    @dbus.service.method(CONTROL)
+    def Gone(self):
+        if self.portal_name is not None:
+            self.portal_name.get_bus().release_name(PORTAL_NAME)
+            self.portal_name = None
+
+    @dbus.service.method(CONTROL, out_signature="u")
+    def Calls(self):
+        return dbus.UInt32(self.portal.calls)
+
+    @dbus.service.method(CONTROL, out_signature="ss")
+    def LastCall(self):
+        return self.portal.last
+
+
+def main():
+    DBusGMainLoop(set_as_default=True)
+    bus = dbus.SessionBus()
+    portal = Portal(bus)
+    portal_name = dbus.service.BusName(PORTAL_NAME, bus)
+    control_name = dbus.service.BusName(CONTROL, bus)
+    Control(bus, portal, portal_name)
+    with open(sys.argv[1], "w") as ready:
+        ready.write("ready\n")
+    GLib.MainLoop().run()  # until the bus goes
+    del control_name
+
+
+if __name__ == "__main__":
+    main()
