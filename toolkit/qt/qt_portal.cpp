@@ -82,8 +82,10 @@ class PortalPick : public QObject {
     Q_OBJECT
 
   public:
+    // A child of the application, so that a pick never answered goes with it.
     PortalPick(QString parentWindow, PickedColorHandler done)
-        : bus_(QDBusConnection::sessionBus()),
+        : QObject(QCoreApplication::instance()),
+          bus_(QDBusConnection::sessionBus()),
           parentWindow_(std::move(parentWindow)),
           done_(done) {}
 
