@@ -3,7 +3,8 @@
 # bus, for the tests of the picker's portal path. It owns the portal's name and
 # answers PickColor the way the test sets through its control interface
 # (org.tintwell.StandIn on the name of the same name):
-#   SetAnswer(["color", r, g, b])  response 0, results {"color": (r, g, b)}
+#   SetAnswer(["color", r, g, b])  response 0, results {"color": (r, g, b)}, the
+#                                  numbers as text; ["color"] alone: 42, 111, 151
 #   SetAnswer(["cancel"])          response 1
 #   SetAnswer(["other"])           response 2 (the portal's "ended otherwise")
 #   SetAnswer(["error"])           the call itself fails with a D-Bus error
@@ -11,6 +12,7 @@
 #   SetAnswer(["malformed"])       response 0 with a colour that is no (ddd)
 #   SetVersion(n)                  the interface's version property
 #   Gone()                         gives the portal's name up: no portal at all
+#   Back()                         takes it again
 #   Calls()                        how many PickColor calls came
 #   LastCall()                     their last parent window and handle_token
 # An answer is sent at once, before the call's own reply, as the quickest
@@ -29,6 +31,7 @@ PORTAL_PATH = "/org/freedesktop/portal/desktop"
 SCREENSHOT = "org.freedesktop.portal.Screenshot"
 REQUEST = "org.freedesktop.portal.Request"
 CONTROL = "org.tintwell.StandIn"
+DEFAULT_ANSWER = ["color", 42 / 255, 111 / 255, 151 / 255]
 
 
 class Request(dbus.service.Object):
@@ -44,7 +47,7 @@ class Request(dbus.service.Object):
 class Portal(dbus.service.Object):
     def __init__(self, bus):
         super().__init__(bus, PORTAL_PATH)
-        self.answer = ["color", 42 / 255, 111 / 255, 151 / 255]
+        self.answer = DEFAULT_ANSWER
         self.version = 2
         self.calls = 0
         self.last = ("", "")
@@ -97,9 +100,13 @@ class Control(dbus.service.Object):
         self.portal = portal
         self.portal_name = portal_name
 
-    @dbus.service.method(CONTROL, in_signature="av")
+    @dbus.service.method(CONTROL, in_signature="as")
     def SetAnswer(self, answer):
-        self.portal.answer = [answer[0]] + [float(v) for v in answer[1:]]
+        kind = str(answer[0])
+        if kind == "color" and len(answer) == 1:
+            self.portal.answer = DEFAULT_ANSWER
+        else:
+            self.portal.answer = [kind] + [float(v) for v in answer[1:]]
 
     @dbus.service.method(CONTROL, in_signature="u")
     def SetVersion(self, version):
@@ -110,6 +117,11 @@ class Control(dbus.service.Object):
         if self.portal_name is not None:
             self.portal_name.get_bus().release_name(PORTAL_NAME)
             self.portal_name = None
+
+    @dbus.service.method(CONTROL)
+    def Back(self):
+        if self.portal_name is None:
+            self.portal_name = dbus.service.BusName(PORTAL_NAME, self.connection)
 
     @dbus.service.method(CONTROL, out_signature="u")
     def Calls(self):

@@ -35,11 +35,12 @@ class PortalClientTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(control.isValid()) << "no stand-in portal; run under with_portal_bus.sh";
+        control.call(QStringLiteral("Back"));
         control.call(QStringLiteral("SetVersion"), 2u);
         answered.reset();
         answers = 0;
     }
-    void SetAnswer(const QVariantList& answer) {
+    void SetAnswer(const QStringList& answer) {
         const QDBusMessage reply = control.call(QStringLiteral("SetAnswer"), answer);
         ASSERT_NE(reply.type(), QDBusMessage::ErrorMessage) << reply.errorMessage().toStdString();
     }
@@ -73,25 +74,25 @@ class PortalClientTest : public ::testing::Test {
 
 TEST_F(PortalClientTest, EachAnswerOfThePortalBecomesItsOutcome) {
     using tk::PickOutcome;
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case {
-        QVariantList answer;
+        QStringList answer;
         PickOutcome outcome;
         tk::Color color;
     } cases[] = {
-        {{"color", 42 / 255.0, 111 / 255.0, 151 / 255.0}, PickOutcome::Picked, 0x976F2A},
+        {{"color", "0.16470588235294117", "0.43529411764705883", "0.592156862745098"},
+         PickOutcome::Picked,
+         0x976F2A},
         // Rounded to the nearest byte, and held to 0..1 first.
-        {{"color", 0.5, 0.0019, 0.998}, PickOutcome::Picked, 0xFE0080},
-        {{"color", 1.5, -0.25, 1.0}, PickOutcome::Picked, 0xFF00FF},
-        {{"color", 0.5, nan, 0.5}, PickOutcome::Failed, -1},
+        {{"color", "0.5", "0.0019", "0.998"}, PickOutcome::Picked, 0xFE0080},
+        {{"color", "1.5", "-0.25", "1"}, PickOutcome::Picked, 0xFF00FF},
+        {{"color", "0.5", "nan", "0.5"}, PickOutcome::Failed, -1},
         {{"malformed"}, PickOutcome::Failed, -1},
         {{"cancel"}, PickOutcome::Cancelled, -1},
         {{"other"}, PickOutcome::Failed, -1},
         {{"error"}, PickOutcome::Failed, -1},
     };
     for (const Case& c : cases) {
-        const std::string row =
-            c.answer.at(0).toString().toStdString() + " " + std::to_string(&c - cases);
+        const std::string row = c.answer.at(0).toStdString() + " " + std::to_string(&c - cases);
         answered.reset();
         SetAnswer(c.answer);
         const std::optional<Answer> got = Pick();
@@ -110,7 +111,7 @@ TEST_F(PortalClientTest, EachAnswerOfThePortalBecomesItsOutcome) {
 }
 
 TEST_F(PortalClientTest, APortalBelowVersionTwoIsNoPickerAndIsNotCalled) {
-    SetAnswer({"color", 0.1, 0.2, 0.3});
+    SetAnswer({"color"});
     control.call(QStringLiteral("SetVersion"), 1u);
     const uint before = Calls();
     const std::optional<Answer> got = Pick();
@@ -127,8 +128,7 @@ TEST_F(PortalClientTest, APickNeverAnsweredLeavesTheLoopRunning) {
     EXPECT_GT(loopTicks, 10);  // the 10 ms timer went on firing while it waited
 }
 
-// Last: the stand-in gives the portal's name up for good.
-TEST_F(PortalClientTest, ZNoPortalOnTheBusIsNoPicker) {
+TEST_F(PortalClientTest, NoPortalOnTheBusIsNoPicker) {
     control.call(QStringLiteral("Gone"));
     const std::optional<Answer> got = Pick();
     ASSERT_TRUE(got);

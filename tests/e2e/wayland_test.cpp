@@ -1,0 +1,295 @@
+// The real executable in a headless sway session on XWayland, with the
+// stand-in portal on the session bus (run by with_sway.sh): the window floats
+// at its size, moves by its title bar, switches its look and closes; a tick of
+// the picker ends with the portal's colour in the field and the swatch; with
+// no portal the tool says so. XWayland shows X clients nothing of the screen,
+// so pixels are read from the window itself, never from the root.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "tests/e2e/running_app.h"
+
+// X11 last: its macros would spoil the Qt headers.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+struct Point {
+    int x, y;
+};
+
+// Window points, as in the other end-to-end tests.
+constexpr Point TitleBar{150, 20};
+constexpr Point CloseFill{357, 4};
+constexpr Point StripBack{21, 50};
+constexpr Point PickerCheck{1 + 33 + 10, 640 - 1 + 9};
+constexpr Point SwatchInside{1 + 33 + 5, 640 + 28 + 5};
+constexpr Point PickField{1 + 234 + 70, 640 + 62 + 9};
+constexpr QRgb LightStrip = 0xE5E4E5;
+constexpr QRgb DarkStrip = 0x2E2821;
+constexpr QRgb PortalColor = 0x2A6F97;  // the stand-in's answer: 42, 111, 151
+
+std::string Hex(QRgb rgb) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%06X", rgb & 0xFFFFFFu);
+    return text;
+}
+
+std::string StandIn(const std::string& call) {
+    return RunCommand(
+               "dbus-send --session --print-reply=literal --dest=org.tintwell.StandIn "
+               "/org/tintwell/StandIn org.tintwell.StandIn." +
+               call)
+        .value_or("<no stand-in portal>");
+}
+
+// The sway node of the window whose X id is given, or an empty object.
+QJsonObject SwayNode(xclient::Window window) {
+    const QJsonDocument tree = QJsonDocument::fromJson(
+        QByteArray::fromStdString(RunCommand("swaymsg -r -t get_tree").value_or("")));
+    std::vector<QJsonObject> open{tree.object()};
+    while (!open.empty()) {
+        const QJsonObject node = open.back();
+        open.pop_back();
+        if (node.value("window").toInteger() == static_cast<qint64>(window)) return node;
+        for (const char* children : {"nodes", "floating_nodes"})
+            for (const QJsonValue child : node.value(children).toArray())
+                open.push_back(child.toObject());
+    }
+    return {};
+}
+
+class WaylandTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(getenv("SWAYSOCK")) << "run under with_sway.sh";
+        display = xclient::OpenDisplay();
+        ASSERT_TRUE(display) << "cannot open XWayland's display";
+        StandIn("Back");
+        StandIn("SetAnswer array:string:color");  // the stand-in's own colour
+        Start();
+    }
+    void TearDown() override {
+        if (pid > 0 && !Exited(0ms)) {
+            if (window) xclient::SendCloseRequest(display.get(), *window);
+            EXPECT_TRUE(Exited(5s) && WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        if (pid > 0 && !Exited(0ms)) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        unlink(errorsPath.c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(configPath, ignored);
+    }
+
+    // Starts the tool with its standard error into a file, and waits for its
+    // window to show the collapse strip in the light look.
+    void Start() {
+        char path[] = "/tmp/tintwell-wayland-stderr-XXXXXX";
+        const int errors = mkstemp(path);
+        ASSERT_GE(errors, 0);
+        errorsPath = path;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, errors, STDERR_FILENO);
+        char* argv[] = {const_cast<char*>(TINTWELL_EXE), nullptr};
+        // A config folder of its own: a look saved by one test stays there.
+        char config[] = "/tmp/tintwell-wayland-config-XXXXXX";
+        ASSERT_NE(mkdtemp(config), nullptr);
+        configPath = config;
+        std::vector<std::string> environment = EnvironmentWithout({"XDG_CONFIG_HOME"});
+        environment.push_back("XDG_CONFIG_HOME=" + configPath);
+        std::vector<char*> env;
+        for (const std::string& variable : environment)
+            env.push_back(const_cast<char*>(variable.c_str()));
+        env.push_back(nullptr);
+        ASSERT_EQ(posix_spawn(&pid, TINTWELL_EXE, &actions, nullptr, argv, env.data()), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        close(errors);
+        const auto deadline = Clock::now() + 10s;
+        while (Clock::now() < deadline && !window) {
+            ASSERT_FALSE(Exited(0ms)) << "exited before showing its window: " << Errors();
+            window = xclient::FindWindow(display.get(), MainTitle, 50ms, pid, true);
+        }
+        ASSERT_TRUE(window) << "no window within 10 s";
+        ASSERT_EQ(Hex(ColorAt(StripBack, LightStrip)), Hex(LightStrip));
+    }
+    bool Exited(std::chrono::milliseconds timeout) {
+        if (exited) return true;
+        const auto deadline = Clock::now() + timeout;
+        do {
+            if (waitpid(pid, &status, WNOHANG) == pid) return exited = true;
+            std::this_thread::sleep_for(5ms);
+        } while (Clock::now() < deadline);
+        return false;
+    }
+    std::string Errors() const {
+        std::ifstream in(errorsPath);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    std::optional<QRgb> WindowPixel(Point p) {
+        XImage* image = XGetImage(display.get(), *window, p.x, p.y, 1, 1, AllPlanes, ZPixmap);
+        if (!image) return std::nullopt;
+        const QRgb pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
+        XDestroyImage(image);
+        return pixel;
+    }
+    // The window's own colour at a point, once it settles on the expected one.
+    QRgb ColorAt(Point p, QRgb expected) {
+        std::optional<QRgb> seen;
+        const auto deadline = Clock::now() + 3s;
+        do {
+            seen = WindowPixel(p);
+            if (seen == expected) break;
+            std::this_thread::sleep_for(20ms);
+        } while (Clock::now() < deadline);
+        return seen.value_or(0xFFFFFFFF);
+    }
+    std::optional<xclient::Rect> Geometry() {
+        return xclient::WindowGeometry(display.get(), *window);
+    }
+    void PointerTo(int x, int y, const std::string& then = "") {
+        ASSERT_TRUE(RunCommand("xdotool mousemove --sync " + std::to_string(x) + " " +
+                               std::to_string(y) + " " + then));
+    }
+    void At(Point p, const std::string& then) {
+        const auto g = Geometry();
+        ASSERT_TRUE(g);
+        // Nudged first: xdotool waits long for a move to where the pointer is.
+        PointerTo(g->x + p.x + 1, g->y + p.y);
+        PointerTo(g->x + p.x, g->y + p.y, then);
+    }
+    std::string CopyField(Point field) {
+        At(field, "click 1");
+        RunCommand("xdotool key ctrl+a key ctrl+c");
+        std::this_thread::sleep_for(100ms);
+        return RunCommand("xclip -o -selection clipboard").value_or("<no clipboard>");
+    }
+    // The window's fixed size, when it sets minimum and maximum alike.
+    std::optional<xclient::Size> FixedSize() {
+        XSizeHints hints{};
+        long supplied = 0;
+        if (!XGetWMNormalHints(display.get(), *window, &hints, &supplied)) return std::nullopt;
+        if (!(hints.flags & PMinSize) || !(hints.flags & PMaxSize) ||
+            hints.min_width != hints.max_width || hints.min_height != hints.max_height)
+            return std::nullopt;
+        return xclient::Size{hints.min_width, hints.min_height};
+    }
+
+    xclient::DisplayPtr display;
+    std::optional<xclient::Window> window;
+    pid_t pid = 0;
+    int status = 0;
+    bool exited = false;
+    std::string errorsPath;
+    std::string configPath;
+};
+
+TEST_F(WaylandTest, FloatsAtItsSizeAndMovesByItsTitleBar) {
+    // Tiling compositors float a window whose size is fixed by its hints.
+    if (!FixedSize())
+        GTEST_SKIP() << "the window sets no fixed size in its hints, so sway tiles it";
+    EXPECT_EQ(FixedSize()->width, 416);
+    EXPECT_EQ(FixedSize()->height, 800);
+    const QJsonObject node = SwayNode(*window);
+    ASSERT_FALSE(node.isEmpty()) << "sway does not list the window";
+    EXPECT_EQ(node.value("type").toString().toStdString(), "floating_con");
+    const QJsonObject rect = node.value("window_rect").toObject();
+    EXPECT_EQ(rect.value("width").toInt(), 416);
+    EXPECT_EQ(rect.value("height").toInt(), 800);
+
+    const auto before = Geometry();
+    ASSERT_TRUE(before);
+    const Point grab{before->x + TitleBar.x, before->y + TitleBar.y};
+    At(TitleBar, "mousedown 1");
+    for (int step = 1; step <= 4; ++step)
+        PointerTo(grab.x + 120 * step / 4, grab.y + 60 * step / 4);
+    ASSERT_TRUE(RunCommand("xdotool mouseup 1"));
+    std::optional<xclient::Rect> after;
+    for (auto deadline = Clock::now() + 3s; Clock::now() < deadline;) {
+        after = Geometry();
+        if (after && after->x != before->x) break;
+        std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_TRUE(after);
+    EXPECT_NEAR(after->x - before->x, 120, 2);
+    EXPECT_NEAR(after->y - before->y, 60, 2);
+    EXPECT_EQ(after->width, 416);
+}
+
+TEST_F(WaylandTest, SwitchesItsLookAndClosesByItsButton) {
+    At(TitleBar, "mousedown 3");
+    const QRgb dark = ColorAt(StripBack, DarkStrip);
+    ASSERT_TRUE(RunCommand("xdotool mouseup 3"));
+    EXPECT_EQ(Hex(dark), Hex(DarkStrip));
+
+    At(CloseFill, "mousedown 1");
+    const bool closed = Exited(5s);
+    RunCommand("xdotool mouseup 1");
+    ASSERT_TRUE(closed) << "still running 5 s after the press on the close button";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST_F(WaylandTest, ATickEndsWithThePortalsColourInTheFieldAndTheSwatch) {
+    const int callsBefore = std::stoi(StandIn("Calls").substr(StandIn("Calls").find("uint32") + 7));
+    At(PickerCheck, "click 1");
+    EXPECT_EQ(Hex(ColorAt(SwatchInside, PortalColor)), Hex(PortalColor));
+    EXPECT_EQ(CopyField(PickField), "rgb(42,111,151)");
+    const std::string last = StandIn("LastCall");
+    EXPECT_NE(last.find("x11:"), std::string::npos) << last;  // the window the picker is for
+
+    // The box is unticked: the next tick asks again, and while that pick
+    // stays open the window goes on answering.
+    StandIn("SetAnswer array:string:never");
+    At(PickerCheck, "click 1");
+    for (auto deadline = Clock::now() + 3s; Clock::now() < deadline;) {
+        if (StandIn("Calls").find("uint32 " + std::to_string(callsBefore + 2)) != std::string::npos)
+            break;
+        std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_NE(StandIn("Calls").find("uint32 " + std::to_string(callsBefore + 2)),
+              std::string::npos);
+    At(TitleBar, "mousedown 3");
+    const QRgb dark = ColorAt(StripBack, DarkStrip);
+    ASSERT_TRUE(RunCommand("xdotool mouseup 3"));
+    EXPECT_EQ(Hex(dark), Hex(DarkStrip));
+    EXPECT_EQ(Errors(), "");
+}
+
+TEST_F(WaylandTest, WithoutAPortalATickSaysSoAndPicksNothing) {
+    At(PickField, "click 1");
+    ASSERT_TRUE(RunCommand("xdotool type --delay 20 '#1A2B3C'"));
+    StandIn("Gone");
+    At(PickerCheck, "click 1");
+    std::string said;
+    for (auto deadline = Clock::now() + 5s; Clock::now() < deadline && said.empty();) {
+        said = Errors();
+        std::this_thread::sleep_for(20ms);
+    }
+    StandIn("Back");
+    EXPECT_EQ(said, "tintwell: Picking needs a desktop portal on Wayland\n");
+    EXPECT_EQ(CopyField(PickField), "#1A2B3C");
+    EXPECT_NE(Hex(ColorAt(SwatchInside, PortalColor)), Hex(PortalColor));
+}
+
+}  // namespace
