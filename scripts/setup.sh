@@ -8,6 +8,9 @@ packages=(
     qt6-base-dev qt6-qpa-plugins libx11-dev libxi-dev
     libgtest-dev googletest
     xvfb xdotool xclip x11-utils x11-xserver-utils fonts-liberation2 fontconfig
+    # A Wayland desktop for the tests: headless sway with XWayland, and a private session bus with
+    # a stand-in desktop portal in Python.
+    sway swaybg xwayland dbus dbus-bin python3-dbus python3-gi
     # The fuzz targets: clang with libFuzzer and the sanitizer runtimes.
     clang libclang-rt-14-dev
     # The icon, the install tree and the Debian package: rendering, validators, dpkg-shlibdeps,

@@ -30,7 +30,8 @@ if ((EUID == 0)); then
     (
         flock 9
         id -u "$user" >/dev/null 2>&1 ||
-            useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$user"
+            useradd --system --no-create-home --home-dir /nonexistent \
+                --shell /usr/sbin/nologin "$user"
     ) 9>/run/tintwell-wayland-user.lock
     tmp=$(mktemp -d "${TMPDIR:-/tmp}/tintwell-sway.XXXXXX")
     chown "$user:" "$tmp"
@@ -64,7 +65,7 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-mkdir -p -m 0700 "$tmp/runtime" "$tmp/config" "$tmp/home"
+mkdir -m 0700 "$tmp/runtime" "$tmp/config" "$tmp/home"
 cat >"$tmp/sway.conf" <<CONF
 xwayland enable
 output HEADLESS-1 mode 1280x1024 bg #2A6F97 solid_color
@@ -103,7 +104,8 @@ done
 export WAYLAND_DISPLAY
 
 # XWayland's display as sway hands it to what it starts.
-swaymsg exec "echo \"\$DISPLAY\" >'$tmp/display.part' && mv '$tmp/display.part' '$tmp/display'" >/dev/null
+swaymsg exec "echo \"\$DISPLAY\" >'$tmp/display.part' && mv '$tmp/display.part' '$tmp/display'" \
+    >/dev/null
 for _ in $(seq 100); do
     [[ -s $tmp/display ]] && break
     sleep 0.05

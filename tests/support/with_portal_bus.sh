@@ -13,7 +13,7 @@ if (($# == 0)); then
 fi
 for tool in dbus-daemon /usr/bin/python3; do
     if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "with_portal_bus.sh: $tool not found; install dbus and python3-dbus: scripts/setup.sh" >&2
+        echo "with_portal_bus.sh: $tool not found; install dbus and python3: scripts/setup.sh" >&2
         exit 127
     fi
 done
