@@ -39,6 +39,8 @@ void OnTitleBarEvent() {
                 static_cast<std::int32_t>(tk::GetGadgetAttribute(TitleBar, tk::CanvasMouseX));
             drag->grabY =
                 static_cast<std::int32_t>(tk::GetGadgetAttribute(TitleBar, tk::CanvasMouseY));
+            // Where only the window manager may move windows, it drags.
+            if (tk::StartWindowMove(MainWindow)) drag->dragging = 0;
             break;
         case tk::LeftButtonUp:
             drag->dragging = 0;

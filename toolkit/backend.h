@@ -10,7 +10,7 @@
 //   loop      Init, Shutdown, ProcessEvents, WakeUp
 //   windows   NewWindow, DestroyWindow, ShowWindow, HideWindow, IsWindowVisible,
 //             SetWindowGeometry, WindowGeometry, SetWindowBackground,
-//             SetWindowTopmost, PrimaryScreenSize
+//             SetWindowTopmost, PrimaryScreenSize, StartWindowMove
 //   gadgets   NewGadget, DestroyGadget, SetGadgetGeometry, SetGadgetVisible,
 //             SetGadgetEnabled, SetGadgetText, GadgetText, SetGadgetFont,
 //             SetGadgetColors, FocusGadget, SetChecked, IsChecked,
@@ -61,6 +61,10 @@ Rect WindowGeometry(NativeHandle window);
 void SetWindowBackground(NativeHandle window, Color color);
 // Above all ordinary windows or not, without hiding, moving or activating.
 void SetWindowTopmost(NativeHandle window, bool topmost);
+// Hands a drag of the window, begun by the left press now held, to the window
+// manager where only it may move windows (a Wayland compositor). False where
+// a window moves itself, and then nothing happened.
+bool StartWindowMove(NativeHandle window);
 Size PrimaryScreenSize();
 
 // --- gadgets ----------------------------------------------------------------

@@ -35,6 +35,9 @@ int WindowHeight(int number);
 void ResizeWindow(int number, int x, int y, int w, int h);
 void SetWindowColor(int number, Color color);
 void SetWindowTopmost(int number, bool topmost);
+// Hands the drag of a held left press to the window manager, where only it
+// may move windows; false where the tool moves the window itself.
+bool StartWindowMove(int number);
 void SetWindowData(int number, std::intptr_t data);
 std::intptr_t GetWindowData(int number);
 

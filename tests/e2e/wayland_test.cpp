@@ -1,6 +1,7 @@
 // The real executable in a headless sway session on XWayland, with the
 // stand-in portal on the session bus (run by with_sway.sh): the window floats
-// at its size, moves by its title bar, switches its look and closes; a tick of
+// at its size, hands a drag of its title bar to the compositor, switches its
+// look and closes; a tick of
 // the picker ends with the portal's colour in the field and the swatch; with
 // no portal the tool says so. XWayland shows X clients nothing of the screen,
 // so pixels are read from the window itself, never from the root.
@@ -205,7 +206,7 @@ class WaylandTest : public ::testing::Test {
     std::string configPath;
 };
 
-TEST_F(WaylandTest, FloatsAtItsSizeAndMovesByItsTitleBar) {
+TEST_F(WaylandTest, FloatsAtItsSize) {
     // Tiling compositors float a window whose size is fixed by its hints.
     if (!FixedSize())
         GTEST_SKIP() << "the window sets no fixed size in its hints, so sway tiles it";
@@ -217,24 +218,34 @@ TEST_F(WaylandTest, FloatsAtItsSizeAndMovesByItsTitleBar) {
     const QJsonObject rect = node.value("window_rect").toObject();
     EXPECT_EQ(rect.value("width").toInt(), 416);
     EXPECT_EQ(rect.value("height").toInt(), 800);
+}
 
-    const auto before = Geometry();
-    ASSERT_TRUE(before);
-    const Point grab{before->x + TitleBar.x, before->y + TitleBar.y};
+// sway moves X windows only itself, so a press on the title bar hands the
+// drag to it (the window manager's move request, _NET_WM_MOVERESIZE) and the
+// compositor's pointer moves the window. Headless sway has no pointer of its
+// own, so the test sees the request, not the move.
+TEST_F(WaylandTest, APressOnTheTitleBarHandsTheDragToTheCompositor) {
+    xclient::DisplayPtr watcher = xclient::OpenDisplay();
+    ASSERT_TRUE(watcher);
+    ::Display* w = watcher.get();
+    XSelectInput(w, DefaultRootWindow(w), SubstructureNotifyMask);
+    XSync(w, False);
+    const Atom moveResize = XInternAtom(w, "_NET_WM_MOVERESIZE", False);
+    constexpr long Move = 8;  // _NET_WM_MOVERESIZE_MOVE
+
     At(TitleBar, "mousedown 1");
-    for (int step = 1; step <= 4; ++step)
-        PointerTo(grab.x + 120 * step / 4, grab.y + 60 * step / 4);
-    ASSERT_TRUE(RunCommand("xdotool mouseup 1"));
-    std::optional<xclient::Rect> after;
-    for (auto deadline = Clock::now() + 3s; Clock::now() < deadline;) {
-        after = Geometry();
-        if (after && after->x != before->x) break;
-        std::this_thread::sleep_for(20ms);
+    bool asked = false;
+    for (auto deadline = Clock::now() + 3s; Clock::now() < deadline && !asked;) {
+        while (!asked && XPending(w) > 0) {
+            XEvent event;
+            XNextEvent(w, &event);
+            asked = event.type == ClientMessage && event.xclient.message_type == moveResize &&
+                    event.xclient.window == *window && event.xclient.data.l[2] == Move;
+        }
+        std::this_thread::sleep_for(10ms);
     }
-    ASSERT_TRUE(after);
-    EXPECT_NEAR(after->x - before->x, 120, 2);
-    EXPECT_NEAR(after->y - before->y, 60, 2);
-    EXPECT_EQ(after->width, 416);
+    ASSERT_TRUE(RunCommand("xdotool mouseup 1"));
+    EXPECT_TRUE(asked) << "no move request for the window reached the compositor";
 }
 
 TEST_F(WaylandTest, SwitchesItsLookAndClosesByItsButton) {

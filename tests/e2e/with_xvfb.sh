@@ -55,7 +55,7 @@ fi
 export DISPLAY=":$display"
 export XDG_CONFIG_HOME="$tmp/config"
 export XDG_RUNTIME_DIR="$tmp/runtime"
-unset WAYLAND_DISPLAY
+unset WAYLAND_DISPLAY XDG_SESSION_TYPE
 
 # In the background, so that a TERM (e.g. a test timeout) is handled at once, not after it ends.
 "$@" <&0 &

@@ -1,8 +1,11 @@
-// Whether this session lets us read the screen over X, decided once: by what
-// a probe read of the root window gives, and whether we run in a Wayland
-// session, where XWayland shows X clients neither the pixels of Wayland
-// windows nor presses outside X windows.
+// What a Wayland session changes for an X client. Whether it lets us read the
+// screen over X, decided once: by what a probe read of the root window gives,
+// and whether we run in a Wayland session, where XWayland shows X clients
+// neither the pixels of Wayland windows nor presses outside X windows. And who
+// moves the window.
 #include <QByteArray>
+#include <QWidget>
+#include <QWindow>
 #include <QtGlobal>
 
 #include "toolkit/backend.h"
@@ -39,6 +42,14 @@ namespace tk::backend {
 bool ScreenReadable() {
     static const bool readable = qt::ProbeScreen();
     return readable;
+}
+
+// A Wayland compositor moves XWayland windows only itself (sway centres a
+// floating one that asks to move): the drag goes to it.
+bool StartWindowMove(NativeHandle window) {
+    if (!qt::InWaylandSession()) return false;
+    QWindow* native = qt::QtWidget(window)->windowHandle();
+    return native && native->startSystemMove();
 }
 
 }  // namespace tk::backend

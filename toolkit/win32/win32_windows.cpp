@@ -131,4 +131,9 @@ void SetWindowTopmost(NativeHandle window, bool topmost) {
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
+// Windows lets a window move itself.
+bool StartWindowMove(NativeHandle) {
+    return false;
+}
+
 }  // namespace tk::backend
