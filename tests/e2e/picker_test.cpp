@@ -1,6 +1,8 @@
 // The screen picker on a desktop of one solid colour: armed, it follows the
 // pointer outside the window; a middle press shows the magnifier; a left
 // press anywhere picks; the three format buttons rewrite the picked code.
+#include <stdlib.h>
+
 #include "tests/e2e/app_test.h"
 
 namespace {
@@ -51,6 +53,29 @@ TEST_F(PickerTest, PicksFromTheDesktopAndRewritesTheCode) {
         Click(button);
         EXPECT_EQ(CopyField(PickField), expected);
     }
+}
+
+// A Wayland session by its environment whose X server shows the screen all
+// the same: the picker goes by what works and reads the screen itself.
+class PickerWithWaylandNamesTest : public PickerTest {
+  protected:
+    static void SetUpTestSuite() {
+        PickerTest::SetUpTestSuite();
+        setenv("WAYLAND_DISPLAY", "wayland-tintwell-none", 1);
+        setenv("XDG_SESSION_TYPE", "wayland", 1);
+    }
+    static void TearDownTestSuite() {
+        unsetenv("WAYLAND_DISPLAY");
+        unsetenv("XDG_SESSION_TYPE");
+    }
+};
+
+TEST_F(PickerWithWaylandNamesTest, ReadsTheScreenWhereTheXServerShowsIt) {
+    Click(PickerCheck);
+    MoveTo(OutsideWindow);
+    EXPECT_EQ(ColorAt(SwatchInside, Desktop), Desktop);
+    ClickAt(OutsideWindow, 1);
+    EXPECT_EQ(CopyField(PickField), "rgb(26,43,60)");
 }
 
 }  // namespace

@@ -300,7 +300,12 @@ TEST_F(WaylandTest, WithoutAPortalATickSaysSoAndPicksNothing) {
     StandIn("Back");
     EXPECT_EQ(said, "tintwell: Picking needs a desktop portal on Wayland\n");
     EXPECT_EQ(CopyField(PickField), "#1A2B3C");
-    EXPECT_NE(Hex(ColorAt(SwatchInside, PortalColor)), Hex(PortalColor));
+    EXPECT_NE(WindowPixel(SwatchInside), std::optional(PortalColor));
+
+    // The box unticked and nothing is left pending: with a portal back, the
+    // next tick picks.
+    At(PickerCheck, "click 1");
+    EXPECT_EQ(Hex(ColorAt(SwatchInside, PortalColor)), Hex(PortalColor));
 }
 
 }  // namespace

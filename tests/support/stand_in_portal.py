@@ -22,6 +22,7 @@
 import sys
 
 import dbus
+import dbus.bus
 import dbus.service
 from dbus.mainloop.glib import DBusGMainLoop
 from gi.repository import GLib
@@ -95,10 +96,10 @@ class Portal(dbus.service.Object):
 
 
 class Control(dbus.service.Object):
-    def __init__(self, bus, portal, portal_name):
+    def __init__(self, bus, portal):
         super().__init__(bus, "/org/tintwell/StandIn")
+        self.bus = bus
         self.portal = portal
-        self.portal_name = portal_name
 
     @dbus.service.method(CONTROL, in_signature="as")
     def SetAnswer(self, answer):
@@ -114,14 +115,11 @@ class Control(dbus.service.Object):
 
     @dbus.service.method(CONTROL)
     def Gone(self):
-        if self.portal_name is not None:
-            self.portal_name.get_bus().release_name(PORTAL_NAME)
-            self.portal_name = None
+        self.bus.release_name(PORTAL_NAME)
 
     @dbus.service.method(CONTROL)
     def Back(self):
-        if self.portal_name is None:
-            self.portal_name = dbus.service.BusName(PORTAL_NAME, self.connection)
+        self.bus.request_name(PORTAL_NAME, dbus.bus.NAME_FLAG_DO_NOT_QUEUE)
 
     @dbus.service.method(CONTROL, out_signature="u")
     def Calls(self):
@@ -136,13 +134,12 @@ def main():
     DBusGMainLoop(set_as_default=True)
     bus = dbus.SessionBus()
     portal = Portal(bus)
-    portal_name = dbus.service.BusName(PORTAL_NAME, bus)
-    control_name = dbus.service.BusName(CONTROL, bus)
-    Control(bus, portal, portal_name)
+    Control(bus, portal)
+    for name in (PORTAL_NAME, CONTROL):
+        bus.request_name(name, dbus.bus.NAME_FLAG_DO_NOT_QUEUE)
     with open(sys.argv[1], "w") as ready:
         ready.write("ready\n")
     GLib.MainLoop().run()  # until the bus goes
-    del control_name
 
 
 if __name__ == "__main__":
