@@ -10,7 +10,7 @@
 //   loop      Init, Shutdown, ProcessEvents, WakeUp
 //   windows   NewWindow, DestroyWindow, ShowWindow, HideWindow, IsWindowVisible,
 //             SetWindowGeometry, WindowGeometry, SetWindowBackground,
-//             SetWindowTopmost, PrimaryScreenSize
+//             SetWindowTopmost, SuspendWindowUpdates, PrimaryScreenSize
 //   gadgets   NewGadget, DestroyGadget, SetGadgetGeometry, SetGadgetVisible,
 //             SetGadgetEnabled, SetGadgetText, GadgetText, SetGadgetFont,
 //             SetGadgetColors, FocusGadget, SetChecked, IsChecked,
@@ -46,6 +46,9 @@ void WakeUp();
 // A borderless top-level window, created hidden; rect is its inner area on
 // the screen. An owned window stays above its owner and has no taskbar entry;
 // a window without focus never takes the keyboard focus, even when clicked.
+// Every window has a fixed size: the window manager is told that its minimum
+// and maximum are both the current size (again on every SetWindowGeometry),
+// so it neither tiles nor stretches it and offers no resizing or maximising.
 NativeHandle NewWindow(const Rect& rect, const std::u16string& title, NativeHandle owner,
                        bool withoutFocus);
 void DestroyWindow(NativeHandle window);
@@ -58,6 +61,10 @@ Rect WindowGeometry(NativeHandle window);
 void SetWindowBackground(NativeHandle window, Color color);
 // Above all ordinary windows or not, without hiding, moving or activating.
 void SetWindowTopmost(NativeHandle window, bool topmost);
+// While suspended, nothing of the window and its gadgets reaches the screen;
+// resuming shows everything drawn meanwhile at once. The window stays mapped,
+// so a window manager never loses it.
+void SuspendWindowUpdates(NativeHandle window, bool suspend);
 Size PrimaryScreenSize();
 
 // --- gadgets ----------------------------------------------------------------

@@ -85,7 +85,8 @@ bool IsWindow(int number) {
 
 std::vector<int> WindowNumbers() {
     std::vector<int> numbers;
-    for (const auto& [number, w] : Windows()) numbers.push_back(number);
+    for (const auto& [number, w] : Windows())
+        numbers.push_back(number);
     return numbers;
 }
 
@@ -137,6 +138,10 @@ void SetWindowColor(int number, Color color) {
 
 void SetWindowTopmost(int number, bool topmost) {
     if (Window* w = Find(number)) backend::SetWindowTopmost(w->handle, topmost);
+}
+
+void SuspendWindowUpdates(int number, bool suspend) {
+    if (Window* w = Find(number)) backend::SuspendWindowUpdates(w->handle, suspend);
 }
 
 void SetWindowData(int number, std::intptr_t data) {

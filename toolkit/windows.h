@@ -35,6 +35,9 @@ int WindowHeight(int number);
 void ResizeWindow(int number, int x, int y, int w, int h);
 void SetWindowColor(int number, Color color);
 void SetWindowTopmost(int number, bool topmost);
+// Holds back every change to the window from the screen until resumed, then
+// shows it all at once; the window stays shown meanwhile.
+void SuspendWindowUpdates(int number, bool suspend);
 void SetWindowData(int number, std::intptr_t data);
 std::intptr_t GetWindowData(int number);
 
