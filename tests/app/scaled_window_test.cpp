@@ -1,9 +1,11 @@
-// The whole window at display scale 2 (run with QT_SCALE_FACTOR=2): the
+// The whole window at display scale 2 (this program sets QT_SCALE_FACTOR): the
 // layout stays in logical pixels, the buffers hold twice as many device
 // pixels each way, fonts keep their logical size, the magnifier shows
 // physical screen pixels as 8 x 8 logical blocks, and the title-bar drag
 // turns the physical pointer into desktop coordinates.
 #include <QFont>
+
+#include <cstdlib>
 
 #include "app/drag_state.h"
 #include "picker/screen_picker.h"
@@ -15,11 +17,14 @@ namespace {
 using tk::core::PointerAction;
 
 constexpr double Scale = 2;
+// Before main, and so before the platform starts: the whole program runs at 2.
+const bool ScaledDisplay = setenv("QT_SCALE_FACTOR", "2", 1) == 0;
 
 class ScaledWindowTest : public MainWindowFixture {
   protected:
     void SetUp() override {
-        ASSERT_EQ(tk::backend::DeviceScale(0), Scale) << "run with QT_SCALE_FACTOR=2";
+        ASSERT_TRUE(ScaledDisplay);
+        ASSERT_EQ(tk::backend::DeviceScale(0), Scale);
         MainWindowFixture::SetUp();
         tk::detail::DispatchPostedEvents();
     }
