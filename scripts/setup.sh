@@ -11,6 +11,8 @@ packages=(
     # A Wayland desktop for the tests: headless sway with XWayland, and a private session bus with
     # a stand-in desktop portal in Python.
     sway swaybg xwayland dbus dbus-bin python3-dbus python3-gi
+    # Reparenting window managers for the end-to-end tests that run under one.
+    openbox fluxbox
     # The fuzz targets: clang with libFuzzer and the sanitizer runtimes.
     clang libclang-rt-14-dev
     # The icon, the install tree and the Debian package: rendering, validators, dpkg-shlibdeps,

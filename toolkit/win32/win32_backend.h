@@ -58,6 +58,7 @@ struct Win32Gadget {
 struct Win32TopLevel {
     HBRUSH background = nullptr;
     bool withoutFocus = false;
+    bool redrawHeld = false;  // WM_SETREDRAW FALSE sent by SuspendWindowUpdates
 };
 
 struct Win32State {
