@@ -42,8 +42,10 @@ bool Armed() {
 void OnPickerCheck() {
     if (Armed()) {
         tk::AddWindowTimer(MainWindow, PickerTimer, TickMilliseconds);
+        tk::TakeWindowKeys(MainWindow, true);
     } else {
         tk::RemoveWindowTimer(MainWindow, PickerTimer);
+        tk::TakeWindowKeys(MainWindow, false);
         HideMagnifier();
     }
 }
@@ -92,11 +94,41 @@ void PickerMouseHook(const tk::MousePress& press) {
     }
     if (press.button == tk::ObservedButton::Left && Armed()) {
         tk::RemoveWindowTimer(MainWindow, PickerTimer);
+        tk::TakeWindowKeys(MainWindow, false);
         HideMagnifier();
         const ColorValue c =
             press.hasPosition ? tk::SystemServices().screenPixel(press.position.x, press.position.y)
                               : 0;
         tk::SetGadgetState(PickerCheck, 0);  // raises no event
         tk::SetGadgetText(PickField, RgbCodeOf(c));
+    }
+}
+
+void OnPickerKey() {
+    // Only while the live readout runs: nothing follows the pointer otherwise.
+    if (!Armed() || !tk::IsWindowTimerRunning(MainWindow, PickerTimer)) return;
+    const tk::Event& e = tk::CurrentEvent();
+    const int step = e.shift ? 10 : 1;
+    const tk::Point p = tk::PointerPosition();
+    switch (e.type) {
+        case tk::LeftKey:
+        case tk::RightKey:
+        case tk::UpKey:
+        case tk::DownKey: {
+            const int dx = e.type == tk::LeftKey ? -step : e.type == tk::RightKey ? step : 0;
+            const int dy = e.type == tk::UpKey ? -step : e.type == tk::DownKey ? step : 0;
+            tk::SystemServices().movePointer({p.x + dx, p.y + dy});
+            OnPickerTick();  // the readout and the magnifier follow at once
+            break;
+        }
+        case tk::ReturnKey:
+            PickerMouseHook({tk::ObservedButton::Left, true, p});
+            break;
+        case tk::EscapeKey:
+            tk::SetGadgetState(PickerCheck, 0);
+            OnPickerCheck();
+            break;
+        default:
+            break;
     }
 }

@@ -22,3 +22,7 @@ ColorValue SampleCursorPixel();
 tk::ImageHandle CaptureMagnified(int image, int left, int top, int width, int height, int factor);
 // The observer of presses anywhere on the screen.
 void PickerMouseHook(const tk::MousePress& press);
+// MainWindow's keys while the picker is armed: an arrow moves the pointer one
+// screen pixel (ten with Shift), Return picks as a left press does, Escape
+// disarms and changes nothing else.
+void OnPickerKey();

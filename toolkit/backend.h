@@ -17,7 +17,7 @@
 //             SetCanvasCursor, PresentCanvas, ShowImage, PostFieldSelection
 //   fonts     NewFont, FreeFont, DefaultFont, VerticalDpi, MeasureText, DrawText
 //   timers    StartTimer, StopTimer
-//   pointer   PointerPosition
+//   pointer   PointerPosition, MovePointer
 //   system    AppDataFolder, OpenAddress, PathSeparator, ExecutableFolder
 //   screen    ScreenPixel, GrabScreen, InstallMouseObserver, RemoveMouseObserver
 //   dialogs   ChooseColor, ChooseFont
@@ -103,7 +103,8 @@ void StartTimer(NativeHandle window, int timer, int milliseconds);
 void StopTimer(NativeHandle window, int timer);
 
 // --- pointer ------------------------------------------------------------------
-Point PointerPosition();  // on the screen
+Point PointerPosition();     // on the screen
+void MovePointer(Point to);  // on the screen; the system keeps it there
 
 // --- system -------------------------------------------------------------------
 std::u16string AppDataFolder();  // empty when unknown
@@ -150,5 +151,8 @@ void CanvasPointerEvent(NativeHandle canvas, PointerAction action, int x, int y,
 void GadgetEvent(NativeHandle gadget, EventType type);
 void CloseRequest(NativeHandle window);
 void TimerEvent(NativeHandle window, int timer);
+// A key of KeyCode pressed while the window (a top-level one) has the focus;
+// true when the window took it, and then it goes no further.
+bool KeyPress(NativeHandle window, int key, bool shift);
 
 }  // namespace tk::core

@@ -29,6 +29,7 @@ Services& SystemServices() {
                              backend::AppDataFolder,
                              backend::OpenAddress,
                              backend::PointerPosition,
+                             backend::MovePointer,
                              backend::ScreenPixel,
                              backend::GrabScreen,
                              backend::InstallMouseObserver,

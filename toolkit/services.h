@@ -33,6 +33,8 @@ struct Services {
     std::function<void(const std::u16string&)> openAddress;
     // The pointer's position on the screen, read now.
     std::function<Point()> pointerPosition;
+    // Puts the pointer at a place on the screen, as if the user moved it.
+    std::function<void(Point to)> movePointer;
     // The colour of one screen pixel, -1 when it cannot be read.
     std::function<Color(int x, int y)> screenPixel;
     // A copy of a screen rectangle; what lies outside the screen is black.

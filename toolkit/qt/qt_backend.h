@@ -7,7 +7,8 @@
 //       QLabel, QtImageView
 //   [x] fonts: QFont by pixel size; text drawn with QPainter into the buffer
 //   [x] timers: one QTimer per (window, timer number)
-//   [x] pointer: XQueryPointer on the second X connection, QCursor off X11
+//   [x] pointer: XQueryPointer and XWarpPointer on the second X connection,
+//       QCursor off X11; picking keys through an application event filter
 //   [x] screen: XGetImage and XInput 2 raw presses on a second X connection
 #pragma once
 
@@ -51,6 +52,11 @@ void X11Close();
 // the picker's ticks already use: one thread and no wake-up of Qt's event
 // reader. False off X11.
 bool X11PointerPosition(Point& position);
+// Warps the pointer over the same connection, so that the next reading of it
+// there already sees it moved. False off X11.
+bool X11MovePointer(Point to);
+// Hands the picking keys to the core before the focused widget sees them.
+void InstallKeyFilter();
 
 QtState& QtBackend();
 

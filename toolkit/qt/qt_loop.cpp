@@ -70,6 +70,7 @@ void Init() {
     QFont::insertSubstitutions(QStringLiteral("Microsoft Sans Serif"),
                                {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     st.defaultFont = std::make_unique<QFont>(QApplication::font());
+    InstallKeyFilter();
 }
 
 void Shutdown() {

@@ -123,6 +123,14 @@ bool X11PointerPosition(Point& position) {
     return true;
 }
 
+bool X11MovePointer(Point to) {
+    Display* d = X11Display();
+    if (!d) return false;
+    XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, to.x, to.y);
+    XFlush(d);
+    return true;
+}
+
 void X11Close() {
     QtState& st = QtBackend();
     backend::RemoveMouseObserver();
