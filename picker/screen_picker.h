@@ -20,6 +20,10 @@ ColorValue SampleCursorPixel();
 // height / factor pixels of the rectangle) and rings its middle. Returns the
 // image's handle.
 tk::ImageHandle CaptureMagnified(int image, int left, int top, int width, int height, int factor);
+// The same from a copy of the rectangle already read: its top-left pixels
+// enlarged into the image (made anew), ringed in the middle.
+tk::ImageHandle ShowMagnified(int image, const tk::Surface& source, int width, int height,
+                              int factor);
 // The observer of presses anywhere on the screen.
 void PickerMouseHook(const tk::MousePress& press);
 // MainWindow's keys while the picker is armed: an arrow moves the pointer one

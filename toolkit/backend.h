@@ -19,7 +19,7 @@
 //   timers    StartTimer, StopTimer
 //   pointer   PointerPosition, MovePointer
 //   system    AppDataFolder, OpenAddress, PathSeparator, ExecutableFolder
-//   screen    ScreenPixel, GrabScreen, InstallMouseObserver, RemoveMouseObserver
+//   screen    ScreenPixel, GrabScreen, SamplePointer, InstallMouseObserver, RemoveMouseObserver
 //   dialogs   ChooseColor, ChooseFont
 #pragma once
 
@@ -115,6 +115,9 @@ std::u16string ExecutableFolder();
 // --- screen -------------------------------------------------------------------
 Color ScreenPixel(int x, int y);       // -1 when it cannot be read
 Surface GrabScreen(const Rect& area);  // black outside the screen
+// The pointer and the square around it read together, as cheaply as the
+// platform allows: the picker's every tick.
+PointerSample SamplePointer(int radius);
 // Reports left and middle presses anywhere on the screen, never taking them
 // away from where they go. False when the platform cannot watch them.
 bool InstallMouseObserver(MouseObserver observer);

@@ -24,6 +24,13 @@ struct Surface {
     void Resize(int w, int h, Color fill);
 };
 
+// The pointer and the screen around it, read at one moment.
+struct PointerSample {
+    Point position;
+    Color pixel = -1;  // under the pointer; -1 when it cannot be read
+    Surface around;    // the square of side 2 * radius + 1 centred on it; black off the screen
+};
+
 std::uint32_t PixelFromColor(Color c);
 Color ColorFromPixel(std::uint32_t pixel);
 

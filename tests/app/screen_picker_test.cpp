@@ -41,6 +41,7 @@ class ScreenPickerTest : public MainWindowFixture {
                         tk::PixelFromColor(screen.At(r.x + x, r.y + y));
             return picture;
         };
+        s.samplePointer = tk::SamplePointerBySteps;
     }
     static void ClickPickerCheck() {
         static_cast<QAbstractButton*>(Widget(tk::GadgetHandle(PickerCheck)))->click();

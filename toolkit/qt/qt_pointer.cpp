@@ -1,4 +1,5 @@
-// The picking keys taken from the focused widget, and the pointer moved.
+// The picker's side of the pointer: the picking keys taken from the focused
+// widget, the pointer moved, the screen around it read.
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
@@ -60,6 +61,16 @@ namespace tk::backend {
 void MovePointer(Point to) {
     if (qt::X11MovePointer(to)) return;
     QCursor::setPos(to.x, to.y);
+}
+
+PointerSample SamplePointer(int radius) {
+    PointerSample sample;
+    if (qt::X11SamplePointer(radius, sample)) return sample;
+    sample.position = PointerPosition();
+    const Point p = sample.position;
+    sample.pixel = ScreenPixel(p.x, p.y);
+    sample.around = GrabScreen({p.x - radius, p.y - radius, 2 * radius + 1, 2 * radius + 1});
+    return sample;
 }
 
 }  // namespace tk::backend

@@ -1,4 +1,5 @@
-// The picking keys taken from the focused control, and the pointer moved.
+// The picker's side of the pointer: the picking keys taken from the focused
+// control, the pointer moved, the screen around it read.
 #include "toolkit/backend.h"
 #include "toolkit/win32/win32_backend.h"
 
@@ -40,6 +41,15 @@ namespace tk::backend {
 
 void MovePointer(Point to) {
     SetCursorPos(to.x, to.y);
+}
+
+PointerSample SamplePointer(int radius) {
+    PointerSample sample;
+    sample.position = PointerPosition();
+    const Point p = sample.position;
+    sample.pixel = ScreenPixel(p.x, p.y);
+    sample.around = GrabScreen({p.x - radius, p.y - radius, 2 * radius + 1, 2 * radius + 1});
+    return sample;
 }
 
 }  // namespace tk::backend
