@@ -1,5 +1,5 @@
-// Times the tool's busiest handlers in-process on the real X display in
-// $DISPLAY, with the real services: the picker's tick (without and with the
+// Times the tool's busiest handlers in-process on the real display (X11 in
+// $DISPLAY, or Windows), with the real services: the picker's tick (without and with the
 // magnifier), one theme toggle (ApplyTheme, which hides and shows the window)
 // and a converter click up to the repainted button. Each figure covers the
 // handler and the handling of every event it leaves behind, as the loop
@@ -8,8 +8,6 @@
 //   tintwell-bench [rounds-scale]
 //
 // Prints one line per figure: name median_us=<float> p99_us=<float> runs=<int>.
-#include <QApplication>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -18,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "app/ids.h"
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "ids/ids.h"
 #include "picker/screen_picker.h"
 #include "theme/apply_theme.h"
 #include "theme/palette.h"
@@ -35,7 +33,7 @@ using tk::core::PointerAction;
 
 void HandlePendingEvents() {
     tk::detail::DispatchPostedEvents();
-    QCoreApplication::processEvents();
+    tk::backend::ProcessEvents(false);
 }
 
 double Quantile(std::vector<double> values, double q) {

@@ -1,7 +1,7 @@
 #include "compare/color_selection.h"
 
-#include "app/ids.h"
 #include "color/code_forms.h"
+#include "ids/ids.h"
 #include "theme/surfaces.h"
 #include "widgets/button_events.h"
 #include "widgets/canvas_button.h"

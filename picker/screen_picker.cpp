@@ -1,7 +1,7 @@
 #include "picker/screen_picker.h"
 
-#include "app/ids.h"
 #include "color/code_forms.h"
+#include "ids/ids.h"
 
 namespace {
 

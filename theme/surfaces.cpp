@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/footer_text.h"
-#include "app/ids.h"
 #include "color/contrast.h"
+#include "ids/ids.h"
+#include "theme/footer_text.h"
 #include "theme/palette.h"
 #include "toolkit/toolkit.h"
 
