@@ -193,10 +193,16 @@ bool ReceiveSquare(Display* d, xcb_connection_t* c, const ImageRequest& r, Point
     xcb_shm_get_image_reply_t* viaShm = nullptr;
     if (r.shared) {
         viaShm = xcb_shm_get_image_reply(c, r.viaShm, nullptr);
-        if (viaShm) data = QtBackend().sampler.shmMemory, depth = viaShm->depth;
+        if (viaShm) {
+            data = QtBackend().sampler.shmMemory;
+            depth = viaShm->depth;
+        }
     } else {
         plain = xcb_get_image_reply(c, r.plain, nullptr);
-        if (plain) data = xcb_get_image_data(plain), depth = plain->depth;
+        if (plain) {
+            data = xcb_get_image_data(plain);
+            depth = plain->depth;
+        }
     }
     const int bytes = data ? BytesPerPixel(c, depth) : 0;
     const bool readable = bytes > 0;
