@@ -1,6 +1,6 @@
 #include "app/collapse_strip.h"
 
-#include "app/ids.h"
+#include "ids/ids.h"
 #include "toolkit/toolkit.h"
 
 void StackPanels(int top) {

@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "app/ids.h"
+#include "ids/ids.h"
 #include "toolkit/toolkit.h"
 
 namespace {

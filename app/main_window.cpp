@@ -3,13 +3,13 @@
 #include <new>
 
 #include "app/collapse_strip.h"
-#include "app/ids.h"
 #include "app/input_frames.h"
 #include "app/title_bar.h"
-#include "color/code_buttons.h"
 #include "color/color_value.h"
 #include "compare/color_selection.h"
 #include "compare/comparison_codes.h"
+#include "converters/code_buttons.h"
+#include "ids/ids.h"
 #include "picker/screen_picker.h"
 #include "theme/apply_theme.h"
 #include "theme/palette.h"
@@ -157,6 +157,7 @@ void BindHandlers() {
     for (const BindingRow& b : Bindings)
         tk::BindGadgetEvent(b.gadget, b.handler, b.type);
     tk::BindTimerEvent(MainWindow, PickerTimer, OnPickerTick);
+    tk::BindKeyEvent(MainWindow, OnPickerKey);
 }
 
 void CreateAuxiliaryWindows() {

@@ -1,7 +1,7 @@
 #include "app/startup.h"
 
-#include "app/ids.h"
 #include "app/main_window.h"
+#include "ids/ids.h"
 #include "picker/screen_picker.h"
 #include "toolkit/toolkit.h"
 #include "widgets/canvas_button.h"

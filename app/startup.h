@@ -1,7 +1,7 @@
 // The program's main line: start-up, the event loop and the end.
 #pragma once
 
-#include "app/footer_text.h"
+#include "theme/footer_text.h"
 
 // Fonts 1 to 6, by number.
 void LoadFonts();

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "app/drag_state.h"
-#include "app/ids.h"
+#include "ids/ids.h"
 #include "theme/apply_theme.h"
 #include "theme/palette.h"
 #include "theme/theme_file.h"

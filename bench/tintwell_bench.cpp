@@ -1,15 +1,12 @@
-// Times the tool's busiest handlers in-process on the real X display in
-// $DISPLAY, with the real services: the picker's tick (without and with the
-// magnifier), one theme toggle (ApplyTheme, which hides and shows the window)
-// and a converter click up to the repainted button. Each figure covers the
-// handler and the handling of every event it leaves behind, as the loop
-// would do it next.
+// Times the tool's busiest handlers in-process on the real display (X11 in
+// $DISPLAY, or Windows), with the real services: the picker's tick (without and with the
+// magnifier, the pointer still and moving), one theme toggle (ApplyTheme, which hides and shows the
+// window) and a converter click up to the repainted button. Each figure covers the handler and the
+// handling of every event it leaves behind, as the loop would do it next.
 //
 //   tintwell-bench [rounds-scale]
 //
 // Prints one line per figure: name median_us=<float> p99_us=<float> runs=<int>.
-#include <QApplication>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -18,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "app/ids.h"
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "ids/ids.h"
 #include "picker/screen_picker.h"
 #include "theme/apply_theme.h"
 #include "theme/palette.h"
@@ -35,7 +32,7 @@ using tk::core::PointerAction;
 
 void HandlePendingEvents() {
     tk::detail::DispatchPostedEvents();
-    QCoreApplication::processEvents();
+    tk::backend::ProcessEvents(false);
 }
 
 double Quantile(std::vector<double> values, double q) {
@@ -93,6 +90,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     Measure("tick_magnifier", 200, 2000 * scale, [](int) {
+        OnPickerTick();
+        HandlePendingEvents();
+    });
+    // The pointer put on the title bar and on the comparison panel in turn:
+    // every tick shows a new picture.
+    const tk::Point title{tk::WindowX(MainWindow) + 30, tk::WindowY(MainWindow) + 20};
+    const tk::Point panel{tk::WindowX(MainWindow) + 30, tk::WindowY(MainWindow) + 400};
+    Measure("tick_magnifier_moving", 200, 2000 * scale, [&](int i) {
+        tk::SystemServices().movePointer(i % 2 ? title : panel);
         OnPickerTick();
         HandlePendingEvents();
     });

@@ -1,7 +1,8 @@
 #include "compare/color_selection.h"
 
-#include "app/ids.h"
 #include "color/code_forms.h"
+#include "ids/ids.h"
+#include "theme/surfaces.h"
 #include "widgets/button_events.h"
 #include "widgets/canvas_button.h"
 
@@ -32,6 +33,7 @@ void ShowBackground(ColorValue c) {
              {NormalFill, HoverFill, PressedFill, NormalBorder, HoverBorder, PressedBorder})
             tk::SetGadgetColor(button, slot, c);
     tk::SetGadgetData(BackRgbField, c);
+    PaintContrastLine();
 }
 
 void ShowFontColor(ColorValue c) {
@@ -41,6 +43,7 @@ void ShowFontColor(ColorValue c) {
     tk::SetGadgetText(FontRgbField, FormatRgbCode(r, g, b));
     tk::SetGadgetText(FontHexField, FormatWebCode(r, g, b));
     tk::SetGadgetData(FontRgbField, c);
+    PaintContrastLine();
 }
 
 void UsePreviewFont(const tk::FontChoice& choice) {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/ids.h"
 #include "color/code_forms.h"
 #include "color/color_value.h"
+#include "ids/ids.h"
 #include "toolkit/toolkit.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string_view>
 
-#include "app/ids.h"
 #include "color/code_forms.h"
+#include "ids/ids.h"
 
 namespace {
 
@@ -13,6 +13,15 @@ constexpr int TickMilliseconds = 50;
 // two panels it hides stand.
 constexpr int MagnifierLeft = 107;
 constexpr int MagnifierBelowWebPanel = 18;
+// The magnifier shows the 25 x 25 pixels around the pointer.
+constexpr int MagnifiedRadius = 12;
+
+// The source of the picture the magnifier shows; empty until the first.
+tk::Surface ShownMagnified;
+
+bool SameSurface(const tk::Surface& a, const tk::Surface& b) {
+    return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
+}
 
 std::u16string RgbCodeOf(ColorValue c) {
     return FormatRgbCode(RedOf(c), GreenOf(c), BlueOf(c));
@@ -29,6 +38,7 @@ void HideMagnifier() {
 }
 
 void ShowMagnifier() {
+    ShownMagnified = tk::Surface();  // the next tick draws it whatever it shows
     tk::ResizeWindow(MagnifierWindow, tk::WindowX(MainWindow) + MagnifierLeft,
                      tk::WindowY(MainWindow) + tk::GadgetY(WebPanel) + MagnifierBelowWebPanel,
                      tk::Keep, tk::Keep);
@@ -59,20 +69,26 @@ void OnPickerCheck() {
     if (!PickerReadsScreen) return PickOnDesktop();
     if (Armed()) {
         tk::AddWindowTimer(MainWindow, PickerTimer, TickMilliseconds);
+        tk::TakeWindowKeys(MainWindow, true);
     } else {
         tk::RemoveWindowTimer(MainWindow, PickerTimer);
+        tk::TakeWindowKeys(MainWindow, false);
         HideMagnifier();
     }
 }
 
 void OnPickerTick() {
-    // One reading of the pointer serves both: each costs a round trip to the
-    // X server, and the picture and the colour then show the same moment.
-    const tk::Point p = tk::PhysicalPointerPosition();
-    if (tk::IsWindowVisible(MagnifierWindow))
+    // One sample serves both, read at one moment: the picture around the
+    // pointer and the colour under it.
+    const bool magnifying = tk::IsWindowVisible(MagnifierWindow);
+    tk::PointerSample sample = tk::SystemServices().samplePointer(magnifying ? MagnifiedRadius : 0);
+    // The same pixels as last time make the same picture: it stays as it is.
+    if (magnifying && !SameSurface(sample.around, ShownMagnified)) {
         tk::SetGadgetImage(MagnifierImage,
-                           CaptureMagnified(MagnifierBitmap, p.x - 12, p.y - 12, 200, 200, 8));
-    const ColorValue c = tk::SystemServices().screenPixel(p.x, p.y);
+                           ShowMagnified(MagnifierBitmap, sample.around, 200, 200, 8));
+        ShownMagnified = std::move(sample.around);
+    }
+    const ColorValue c = sample.pixel;
     // A pixel that could not be read is no colour.
     if (c < 0 || c == LastSampledColor) return;
     LastSampledColor = c;
@@ -86,12 +102,18 @@ ColorValue SampleCursorPixel() {
 }
 
 tk::ImageHandle CaptureMagnified(int image, int left, int top, int width, int height, int factor) {
-    tk::FreeImage(image);
-    tk::NewImage(image, width, height);
-    if (factor < 1) return tk::ImageID(image);
+    if (factor < 1) return ShowMagnified(image, tk::Surface(), width, height, factor);
     // Only the source pixels that land inside the image are read.
     const tk::Surface source = tk::SystemServices().grabScreen(
         {left, top, (width + factor - 1) / factor, (height + factor - 1) / factor});
+    return ShowMagnified(image, source, width, height, factor);
+}
+
+tk::ImageHandle ShowMagnified(int image, const tk::Surface& source, int width, int height,
+                              int factor) {
+    tk::FreeImage(image);
+    tk::NewImage(image, width, height);
+    if (factor < 1) return tk::ImageID(image);
     if (tk::Surface* picture = tk::ImageSurface(tk::ImageID(image))) {
         tk::EnlargeNearest(*picture, source, factor);
         tk::OutlineRect(*picture, width / 2 - 4, height / 2 - 4, 8, 8, MakeColor(0, 0, 0));
@@ -109,6 +131,7 @@ void PickerMouseHook(const tk::MousePress& press) {
     }
     if (press.button == tk::ObservedButton::Left && Armed()) {
         tk::RemoveWindowTimer(MainWindow, PickerTimer);
+        tk::TakeWindowKeys(MainWindow, false);
         HideMagnifier();
         // Without a place or a readable pixel the press picks nothing.
         const ColorValue c =
@@ -129,5 +152,34 @@ void OnDesktopPick(tk::PickOutcome outcome, tk::Color color) {
         const std::string_view line = NoDesktopPickerMessage;
         tk::SetGadgetHint(PickField, std::u16string(line.begin(), line.end()));
         std::fprintf(stderr, "tintwell: %s\n", NoDesktopPickerMessage);
+    }
+}
+
+void OnPickerKey() {
+    // Only while the live readout runs: nothing follows the pointer otherwise.
+    if (!Armed() || !tk::IsWindowTimerRunning(MainWindow, PickerTimer)) return;
+    const tk::Event& e = tk::CurrentEvent();
+    const int step = e.shift ? 10 : 1;
+    const tk::Point p = tk::PhysicalPointerPosition();
+    switch (e.type) {
+        case tk::LeftKey:
+        case tk::RightKey:
+        case tk::UpKey:
+        case tk::DownKey: {
+            const int dx = e.type == tk::LeftKey ? -step : e.type == tk::RightKey ? step : 0;
+            const int dy = e.type == tk::UpKey ? -step : e.type == tk::DownKey ? step : 0;
+            tk::SystemServices().movePointer({p.x + dx, p.y + dy});
+            OnPickerTick();  // the readout and the magnifier follow at once
+            break;
+        }
+        case tk::ReturnKey:
+            PickerMouseHook({tk::ObservedButton::Left, true, p});
+            break;
+        case tk::EscapeKey:
+            tk::SetGadgetState(PickerCheck, 0);
+            OnPickerCheck();
+            break;
+        default:
+            break;
     }
 }

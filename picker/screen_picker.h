@@ -28,9 +28,17 @@ ColorValue SampleCursorPixel();
 // height / factor pixels of the rectangle) and rings its middle. Returns the
 // image's handle.
 tk::ImageHandle CaptureMagnified(int image, int left, int top, int width, int height, int factor);
+// The same from a copy of the rectangle already read: its top-left pixels
+// enlarged into the image (made anew), ringed in the middle.
+tk::ImageHandle ShowMagnified(int image, const tk::Surface& source, int width, int height,
+                              int factor);
 // The observer of presses anywhere on the screen.
 void PickerMouseHook(const tk::MousePress& press);
 // The desktop picker's answer: like a left press, the colour goes into
 // PickField and the swatch and the box unticks; a cancel or a failure only
 // unticks it; no picker at all also says so.
 void OnDesktopPick(tk::PickOutcome outcome, tk::Color color);
+// MainWindow's keys while the picker is armed: an arrow moves the pointer one
+// screen pixel (ten with Shift), Return picks as a left press does, Escape
+// disarms and changes nothing else.
+void OnPickerKey();

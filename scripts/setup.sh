@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake pkg-config g++
-    qt6-base-dev qt6-qpa-plugins libx11-dev libxi-dev
+    qt6-base-dev qt6-qpa-plugins libx11-dev libxi-dev libx11-xcb-dev libxcb-shm0-dev
     libgtest-dev googletest
     xvfb xdotool xclip x11-utils x11-xserver-utils fonts-liberation2 fontconfig
     # A Wayland desktop for the tests: headless sway with XWayland, and a private session bus with

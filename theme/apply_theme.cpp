@@ -1,6 +1,6 @@
 #include "theme/apply_theme.h"
 
-#include "app/ids.h"
+#include "ids/ids.h"
 #include "theme/palette.h"
 #include "theme/surfaces.h"
 #include "toolkit/toolkit.h"

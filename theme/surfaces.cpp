@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "app/footer_text.h"
-#include "app/ids.h"
+#include "color/contrast.h"
+#include "ids/ids.h"
+#include "theme/footer_text.h"
 #include "theme/palette.h"
 #include "toolkit/toolkit.h"
 
@@ -53,6 +54,24 @@ void PaintTitleBar() {
     d.Text(0, y, u"    Tintwell v7", Palette.TitleTextColor, Palette.TitleBackColor);
 }
 
+// The strip under the font colour's rows, inside the group frame: the
+// contrast of the chosen pair, or nothing until both colours are chosen.
+constexpr Box ContrastStrip{16, 316, 382, 20};
+constexpr int ContrastTextX = 33, ContrastTextY = 319;
+
+void DrawContrastLine(tk::Drawing& d) {
+    const Box& s = ContrastStrip;
+    d.Fill(s.x, s.y, s.w, s.h, Palette.PanelBackColor);
+    // The first painting comes before the fields that hold the colours.
+    if (!tk::IsGadget(BackRgbField) || !tk::IsGadget(FontRgbField)) return;
+    const auto back = static_cast<ColorValue>(tk::GetGadgetData(BackRgbField));
+    const auto font = static_cast<ColorValue>(tk::GetGadgetData(FontRgbField));
+    if (back < 0 || font < 0) return;
+    d.SetFont(tk::FontID(LabelFont));
+    d.Text(ContrastTextX, ContrastTextY, ContrastLine(back, font), Palette.PanelTextColor,
+           Palette.PanelBackColor);
+}
+
 void PaintComparePanel() {
     tk::Drawing d = tk::Drawing::OnCanvas(ComparePanel);
     if (!d) return;
@@ -73,6 +92,7 @@ void PaintComparePanel() {
                    {u"Web", CaptionFont, 174, 251}});
     OutlineInputFrames(d, {FontHex, FontRgb});
     d.Fill(284, 6, 103, 20, Palette.PanelBackColor);  // behind the always-on-top switch
+    DrawContrastLine(d);
 }
 
 // A converter panel: one input frame inside a group frame, a heading on the
@@ -165,6 +185,11 @@ bool PaintSurface(int gadget) {
             return true;
         }
     return false;
+}
+
+void PaintContrastLine() {
+    tk::Drawing d = tk::Drawing::OnCanvas(ComparePanel);
+    if (d) DrawContrastLine(d);
 }
 
 void PaintAllSurfaces() {

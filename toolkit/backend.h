@@ -27,10 +27,10 @@
 //             SetFieldHint
 //   fonts     NewFont, FreeFont, DefaultFont, MeasureText, DrawText
 //   timers    StartTimer, StopTimer
-//   pointer   PointerPosition, DesktopFromPhysical
+//   pointer   PointerPosition, DesktopFromPhysical, MovePointer
 //   system    AppDataFolder, OpenAddress, PathSeparator, ExecutableFolder
-//   screen    ScreenPixel, GrabScreen, InstallMouseObserver, RemoveMouseObserver,
-//             ScreenReadable, PickColorOnDesktop
+//   screen    ScreenPixel, GrabScreen, SamplePointer, InstallMouseObserver,
+//             RemoveMouseObserver, ScreenReadable, PickColorOnDesktop
 //   dialogs   ChooseColor, ChooseFont
 #pragma once
 
@@ -141,6 +141,8 @@ Point PointerPosition();
 // A physical screen point in the logical desktop coordinates that windows
 // are placed in (the same at scale 1).
 Point DesktopFromPhysical(Point physical);
+// Puts the pointer at a physical screen point; the system keeps it there.
+void MovePointer(Point to);
 
 // --- system -------------------------------------------------------------------
 std::u16string AppDataFolder();  // empty when unknown
@@ -152,6 +154,9 @@ std::u16string ExecutableFolder();
 // Physical pixels: the area and the surface (scale 1) are the screen's own.
 Color ScreenPixel(int x, int y);       // -1 when it cannot be read
 Surface GrabScreen(const Rect& area);  // black outside the screen
+// The pointer and the square around it read together, as cheaply as the
+// platform allows: the picker's every tick.
+PointerSample SamplePointer(int radius);
 // Reports left and middle presses anywhere on the screen, never taking them
 // away from where they go. False when the platform cannot watch them.
 bool InstallMouseObserver(MouseObserver observer);
@@ -196,5 +201,8 @@ void CanvasPointerEvent(NativeHandle canvas, PointerAction action, int x, int y,
 void GadgetEvent(NativeHandle gadget, EventType type);
 void CloseRequest(NativeHandle window);
 void TimerEvent(NativeHandle window, int timer);
+// A key of KeyCode pressed while the window (a top-level one) has the focus;
+// true when the window took it, and then it goes no further.
+bool KeyPress(NativeHandle window, int key, bool shift);
 
 }  // namespace tk::core

@@ -23,9 +23,16 @@ struct TimerBinding {
     Handler handler;
 };
 
+struct KeyBinding {
+    int window;
+    Handler handler;
+};
+
 struct EventState {
     std::vector<GadgetBinding> gadgetBindings;  // in the order they were made
     std::vector<TimerBinding> timerBindings;
+    std::vector<KeyBinding> keyBindings;
+    std::vector<int> keyTakers;                      // windows that take the keys now
     std::vector<std::pair<int, int>> runningTimers;  // (window, timer)
     std::deque<Event> posted;
     // What WaitEvent reports: a close request is never lost, whenever it
@@ -89,6 +96,21 @@ void BindTimerEvent(int window, int timer, Handler handler) {
     if (handler) State().timerBindings.push_back({window, timer, handler});
 }
 
+void BindKeyEvent(int window, Handler handler) {
+    if (handler) State().keyBindings.push_back({window, handler});
+}
+
+void TakeWindowKeys(int window, bool take) {
+    auto& takers = State().keyTakers;
+    std::erase(takers, window);
+    if (take && IsWindow(window)) takers.push_back(window);
+}
+
+bool TakesWindowKeys(int window) {
+    const auto& takers = State().keyTakers;
+    return std::find(takers.begin(), takers.end(), window) != takers.end();
+}
+
 void AddWindowTimer(int window, int timer, int milliseconds) {
     if (!IsWindow(window)) return;
     auto& running = State().runningTimers;
@@ -147,6 +169,10 @@ void Dispatch(const Event& event) {
         const auto bindings = st.timerBindings;
         for (auto it = bindings.rbegin(); it != bindings.rend(); ++it)
             if (it->window == event.window && it->timer == event.timer) it->handler();
+    } else if (event.kind == EventKind::Key) {
+        const auto bindings = st.keyBindings;
+        for (auto it = bindings.rbegin(); it != bindings.rend(); ++it)
+            if (it->window == event.window) it->handler();
     }
     st.current = outer;
     RecordHandled(event.kind);
@@ -174,6 +200,8 @@ void ForgetWindowTimers(int window) {
     for (const auto& [w, timer] : mine)
         RemoveWindowTimer(w, timer);
     std::erase_if(st.timerBindings, [&](const TimerBinding& b) { return b.window == window; });
+    std::erase_if(st.keyBindings, [&](const KeyBinding& b) { return b.window == window; });
+    std::erase(st.keyTakers, window);
 }
 
 void ResetEvents() {

@@ -9,8 +9,9 @@ struct Event {
     EventKind kind = EventKind::None;
     int window = 0;
     int gadget = 0;
-    int type = 0;   // an EventType for gadget events
-    int timer = 0;  // timer events
+    int type = 0;        // an EventType for gadget events
+    int timer = 0;       // timer events
+    bool shift = false;  // key events: Shift was held
 };
 
 // Handlers are plain procedures that read the current event.
@@ -25,6 +26,12 @@ const Event& CurrentEvent();
 void BindGadgetEvent(int gadget, Handler handler, int type = AnyType);
 void UnbindGadgetEvent(int gadget, Handler handler, int type = AnyType);
 void BindTimerEvent(int window, int timer, Handler handler);
+// Key events of a window: while it takes the keys and has the keyboard focus,
+// the keys of KeyCode go to its key handlers instead of the focused gadget;
+// every other key, and every key while it does not take them, goes on as ever.
+void BindKeyEvent(int window, Handler handler);
+void TakeWindowKeys(int window, bool take);
+bool TakesWindowKeys(int window);
 
 // Window timers; adding a running timer restarts it.
 void AddWindowTimer(int window, int timer, int milliseconds);
@@ -45,6 +52,8 @@ void Dispatch(const Event& event);
 void DispatchPostedEvents();
 // Drops every binding of a gadget that is going away.
 void ForgetGadgetBindings(int gadget);
+// Stops the timers of a window that is going away and drops its timer and
+// key bindings.
 void ForgetWindowTimers(int window);
 void ResetEvents();
 }  // namespace detail

@@ -113,6 +113,13 @@ void CloseRequest(NativeHandle window) {
     detail::Dispatch({EventKind::CloseWindow, number, 0, 0, 0});
 }
 
+bool KeyPress(NativeHandle window, int key, bool shift) {
+    const int number = detail::WindowNumberOf(window);
+    if (number == detail::NoWindow || !TakesWindowKeys(number)) return false;
+    detail::Dispatch({EventKind::Key, number, 0, key, 0, shift});
+    return true;
+}
+
 void TimerEvent(NativeHandle window, int timer) {
     const int number = detail::WindowNumberOf(window);
     if (number != detail::NoWindow) detail::Dispatch({EventKind::Timer, number, 0, 0, timer});

@@ -29,8 +29,10 @@ Services& SystemServices() {
                              backend::AppDataFolder,
                              backend::OpenAddress,
                              backend::PointerPosition,
+                             backend::MovePointer,
                              backend::ScreenPixel,
                              backend::GrabScreen,
+                             backend::SamplePointer,
                              backend::InstallMouseObserver,
                              backend::RemoveMouseObserver,
                              backend::ChooseColor,
@@ -38,6 +40,16 @@ Services& SystemServices() {
                              backend::ScreenReadable,
                              backend::PickColorOnDesktop};
     return services;
+}
+
+PointerSample SamplePointerBySteps(int radius) {
+    const Services& s = SystemServices();
+    PointerSample sample;
+    sample.position = s.pointerPosition();
+    const Point p = sample.position;
+    sample.pixel = s.screenPixel(p.x, p.y);
+    sample.around = s.grabScreen({p.x - radius, p.y - radius, 2 * radius + 1, 2 * radius + 1});
+    return sample;
 }
 
 char16_t PathSeparator() {

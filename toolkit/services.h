@@ -34,10 +34,15 @@ struct Services {
     std::function<void(const std::u16string&)> openAddress;
     // The pointer's position on the screen in physical pixels, read now.
     std::function<Point()> pointerPosition;
+    // Puts the pointer at a place on the screen, as if the user moved it.
+    std::function<void(Point to)> movePointer;
     // The colour of one screen pixel, -1 when it cannot be read.
     std::function<Color(int x, int y)> screenPixel;
     // A copy of a screen rectangle; what lies outside the screen is black.
     std::function<Surface(const Rect& area)> grabScreen;
+    // The pointer's position, the pixel under it and the square of side
+    // 2 * radius + 1 around it, read at one moment.
+    std::function<PointerSample(int radius)> samplePointer;
     // Watches left and middle presses anywhere on the screen, one observer at
     // a time; false when the platform cannot (the tool runs on without).
     std::function<bool(MouseObserver observer)> installMouseObserver;
@@ -62,6 +67,10 @@ struct Services {
 };
 
 Services& SystemServices();
+
+// A pointer sample put together from the pointer, pixel and grab services,
+// one after the other: for tests that replace those.
+PointerSample SamplePointerBySteps(int radius);
 
 // Puts the services back as they were when it was made.
 class ScopedServices {

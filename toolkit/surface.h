@@ -38,6 +38,13 @@ struct Surface {
 // The device pixel at which logical coordinate v begins.
 std::int64_t DeviceEdge(const Surface& s, std::int64_t v);
 
+// The pointer and the screen around it, read at one moment.
+struct PointerSample {
+    Point position;
+    Color pixel = -1;  // under the pointer; -1 when it cannot be read
+    Surface around;    // the square of side 2 * radius + 1 centred on it; black off the screen
+};
+
 std::uint32_t PixelFromColor(Color c);
 Color ColorFromPixel(std::uint32_t pixel);
 

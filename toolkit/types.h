@@ -52,6 +52,18 @@ enum class EventKind : int {
     Gadget = 1,
     Timer = 2,
     CloseWindow = 3,
+    Key = 4,  // a picking key pressed in a window that takes them
+};
+
+// The keys a window can take from its focused gadget (see TakeWindowKeys);
+// the type of a key event.
+enum KeyCode : int {
+    LeftKey = 1,
+    RightKey = 2,
+    UpKey = 3,
+    DownKey = 4,
+    ReturnKey = 5,  // Return or the keypad's Enter
+    EscapeKey = 6,
 };
 
 // Gadget event types. The canvas pointer types have fixed values that stored

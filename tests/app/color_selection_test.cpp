@@ -276,3 +276,51 @@ TEST_F(ColorSelectionTest, CodeButtonsWriteTheChosenColoursCodesOnThePress) {
 }
 
 }  // namespace
+
+// The strip under the font colour's rows, as the panel shows it, against the
+// expected line drawn in the same font on the panel's background.
+class ContrastLineTest : public ColorSelectionTest {
+  protected:
+    static constexpr int StripX = 16, StripY = 316, StripW = 382, StripH = 20;
+    // Whether the strip shows exactly this line (nothing for the empty text).
+    static bool StripShows(const std::u16string& line) {
+        const int expected = static_cast<int>(tk::NewImage(tk::AnyNumber, 414, 345));
+        {
+            tk::Drawing d = tk::Drawing::OnImage(expected);
+            d.Fill(0, 0, 414, 345, Palette.PanelBackColor);
+            d.SetFont(tk::FontID(LabelFont));
+            if (!line.empty())
+                d.Text(33, 319, line, Palette.PanelTextColor, Palette.PanelBackColor);
+        }
+        bool same = true;
+        {
+            tk::Drawing want = tk::Drawing::OnImage(expected);
+            for (int y = StripY; y < StripY + StripH; ++y)
+                for (int x = StripX; x < StripX + StripW; ++x)
+                    same = same && Pixel(ComparePanel, x, y) == want.PixelAt(x, y);
+        }
+        tk::FreeImage(expected);
+        return same;
+    }
+};
+
+TEST_F(ContrastLineTest, ShowsOnceBothColoursExistAndFollowsEveryChoiceAndTheTheme) {
+    EXPECT_TRUE(StripShows(u""));
+    AnswerColors({MakeColor(255, 255, 255), MakeColor(0x77, 0x77, 0x77), MakeColor(0, 0, 0), -1,
+                  MakeColor(0x33, 0x33, 0x33)});
+    AnswerFont(tk::FontChoice{u"Liberation Sans", 120, 400});
+    Click(BackColorButton);  // white: no font colour yet
+    EXPECT_TRUE(StripShows(u""));
+    Click(FontColorButton);
+    EXPECT_TRUE(StripShows(u"Contrast 4.48:1 - large text AA only"));
+    Click(BackColorButton);  // black under the grey
+    EXPECT_TRUE(StripShows(u"Contrast 4.69:1 - text AA, large text AAA"));
+    Click(FontColorButton);  // cancelled: the line stays
+    EXPECT_TRUE(StripShows(u"Contrast 4.69:1 - text AA, large text AAA"));
+    Click(BackColorButton);
+    EXPECT_TRUE(StripShows(u"Contrast 2.82:1 - fails"));
+
+    Pointer(TitleBar, PointerAction::RightDown, 50, 10, tk::RightButtonBit);
+    ASSERT_EQ(CurrentTheme, 1);
+    EXPECT_TRUE(StripShows(u"Contrast 2.82:1 - fails"));  // in the dark look's colours
+}

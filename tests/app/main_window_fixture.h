@@ -8,9 +8,9 @@
 
 #include <filesystem>
 
-#include "app/ids.h"
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "ids/ids.h"
 #include "theme/palette.h"
 #include "toolkit/backend.h"
 #include "toolkit/toolkit.h"

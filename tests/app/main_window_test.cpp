@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "app/ids.h"
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "ids/ids.h"
 #include "toolkit/toolkit.h"
 #include "widgets/canvas_button.h"
 

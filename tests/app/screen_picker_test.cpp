@@ -1,11 +1,14 @@
 // The screen picker over a fake screen: ticks driven directly, presses
 // handed to the observer as the platform would.
 #include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include <optional>
 #include <utility>
 
+#include "color/code_forms.h"
 #include "picker/screen_picker.h"
 #include "tests/app/main_window_fixture.h"
 
@@ -31,6 +34,7 @@ class ScreenPickerTest : public MainWindowFixture {
         LastSampledColor = 0;
         auto& s = tk::SystemServices();
         s.pointerPosition = [this] { return screen.pointer; };
+        s.movePointer = [this](tk::Point to) { screen.pointer = to; };
         s.screenPixel = [this](int x, int y) { return screen.At(x, y); };
         s.grabScreen = [this](const tk::Rect& r) {
             tk::Surface picture(r.width, r.height, 0);
@@ -40,6 +44,7 @@ class ScreenPickerTest : public MainWindowFixture {
                         tk::PixelFromColor(screen.At(r.x + x, r.y + y));
             return picture;
         };
+        s.samplePointer = tk::SamplePointerBySteps;
     }
     static void ClickPickerCheck() {
         static_cast<QAbstractButton*>(Widget(tk::GadgetHandle(PickerCheck)))->click();
@@ -49,6 +54,11 @@ class ScreenPickerTest : public MainWindowFixture {
     static bool Magnifying() { return tk::IsWindowVisible(MagnifierWindow); }
     static bool PanelsShown() {
         return !tk::IsGadgetHidden(WebPanel) && !tk::IsGadgetHidden(PbPanel);
+    }
+    // A key pressed in the main window, as the backend reports it: whether
+    // the window took it.
+    static bool Key(int key, bool shift = false) {
+        return tk::core::KeyPress(tk::WindowHandle(MainWindow), key, shift);
     }
     static void Press(ObservedButton button, bool withPosition = true, tk::Point at = {5, 5}) {
         PickerMouseHook({button, withPosition, at});
@@ -277,6 +287,91 @@ TEST_F(DesktopPickerTest, ACancelOrAFailureOnlyUnticksAndNoPickerSaysSo) {
         EXPECT_EQ(said, *c.hint ? std::string("tintwell: ") + c.hint + "\n" : "") << row;
     }
     EXPECT_EQ(picksStarted, 5);  // none left open to block the next
+}
+
+TEST_F(ScreenPickerTest, ArrowsMoveThePointerAndTheReadoutAndMagnifierFollowAtOnce) {
+    struct Case {
+        int key;
+        bool shift;
+        tk::Point to;
+    };
+    const Case cases[] = {
+        {tk::RightKey, false, {301, 200}}, {tk::DownKey, false, {301, 201}},
+        {tk::LeftKey, false, {300, 201}},  {tk::UpKey, false, {300, 200}},
+        {tk::RightKey, true, {310, 200}},  {tk::DownKey, true, {310, 210}},
+        {tk::LeftKey, true, {300, 210}},   {tk::UpKey, true, {300, 200}},
+    };
+    screen.pointer = {300, 200};
+    ClickPickerCheck();
+    Press(ObservedButton::Middle);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key * 10 + c.shift);
+        const ColorValue there = MakeColor(c.to.x - 290, c.to.y - 190, 7);
+        screen.set[{c.to.x, c.to.y}] = there;
+        ASSERT_TRUE(Key(c.key, c.shift));
+        EXPECT_EQ(screen.pointer.x, c.to.x);
+        EXPECT_EQ(screen.pointer.y, c.to.y);
+        EXPECT_EQ(tk::GetGadgetText(PickField), FormatRgbCode(c.to.x - 290, c.to.y - 190, 7));
+        EXPECT_EQ(Pixel(PickSwatch, 9, 9), there);
+        const tk::Surface* picture = tk::FindGadget(MagnifierImage)->surface.get();
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(tk::PixelAt(*picture, 100, 100), there);  // the middle block
+    }
+    EXPECT_TRUE(Armed() && Running() && Magnifying());
+}
+
+TEST_F(ScreenPickerTest, ReturnPicksAsALeftPressAndEscapeOnlyDisarms) {
+    screen.fill = MakeColor(26, 43, 60);
+    screen.pointer = {40, 50};
+    ClickPickerCheck();
+    OnPickerTick();
+    screen.set[{40, 50}] = MakeColor(255, 0, 0);
+    Press(ObservedButton::Middle);
+    ASSERT_TRUE(Key(tk::ReturnKey));
+    EXPECT_EQ(tk::GetGadgetText(PickField), u"rgb(255,0,0)");
+    EXPECT_FALSE(Armed() || Running() || Magnifying());
+    EXPECT_TRUE(PanelsShown());
+    EXPECT_EQ(Pixel(PickSwatch, 5, 5), MakeColor(26, 43, 60));
+    EXPECT_FALSE(Key(tk::ReturnKey));  // disarmed: the keys go on to the widgets
+
+    ClickPickerCheck();
+    Press(ObservedButton::Middle);
+    screen.set[{40, 50}] = MakeColor(0, 255, 0);  // not sampled before the key
+    ASSERT_TRUE(Key(tk::EscapeKey));
+    EXPECT_FALSE(Armed() || Running() || Magnifying());
+    EXPECT_TRUE(PanelsShown());
+    EXPECT_EQ(tk::GetGadgetText(PickField), u"rgb(255,0,0)");
+    EXPECT_EQ(Pixel(PickSwatch, 5, 5), MakeColor(26, 43, 60));
+    EXPECT_EQ(LastSampledColor, MakeColor(26, 43, 60));
+    EXPECT_EQ(screen.pointer.x, 40);
+    EXPECT_EQ(screen.pointer.y, 50);
+    EXPECT_FALSE(Key(tk::LeftKey));
+}
+
+TEST_F(ScreenPickerTest, KeysReachTheFocusedFieldUnlessTheLiveReadoutRuns) {
+    auto* field = static_cast<QLineEdit*>(Widget(tk::GadgetHandle(PickField)));
+    const auto pressLeft = [field] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+        QApplication::sendEvent(field, &press);
+    };
+    tk::SetGadgetText(PickField, u"rgb(1,2,3)");
+    field->setCursorPosition(5);
+    screen.pointer = {300, 200};
+    pressLeft();  // idle: the caret moves
+    EXPECT_EQ(field->cursorPosition(), 4);
+    EXPECT_EQ(screen.pointer.x, 300);
+
+    // Checked without the timer, as where no live readout is possible.
+    tk::SetGadgetState(PickerCheck, 1);
+    EXPECT_FALSE(Key(tk::RightKey));
+    EXPECT_EQ(screen.pointer.x, 300);
+
+    ClickPickerCheck();  // unchecks
+    ClickPickerCheck();  // arms
+    ASSERT_TRUE(Running());
+    pressLeft();
+    EXPECT_EQ(field->cursorPosition(), 4);
+    EXPECT_EQ(screen.pointer.x, 299);
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 
 #include <QWidget>
 
-#include "app/ids.h"
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "ids/ids.h"
 #include "toolkit/toolkit.h"
 #include "widgets/canvas_button.h"
 

@@ -3,14 +3,17 @@
 // press anywhere picks; the three format buttons rewrite the picked code.
 #include <stdlib.h>
 
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
 #include "tests/e2e/app_test.h"
 #include "tests/e2e/desktop.h"
-
-#include <cmath>
 
 namespace {
 
 using e2e::Point;
+using namespace std::chrono_literals;
 
 constexpr QRgb Desktop = 0x1A2B3C;  // red 26, green 43, blue 60
 constexpr Point PickerCheck{1 + 33 + 10, 640 - 1 + 9};
@@ -101,6 +104,60 @@ TEST_F(PickerTest, PicksALineOnePhysicalPixelWide) {
         EXPECT_EQ(CopyField(PickField), expected) << at.x << ", " << at.y;
     }
     desktop::Destroy(display.get(), line);
+}
+
+// The keys while armed, on the comparison panel's group frame: a column of
+// frame grey with the panel's background on either side.
+TEST_F(PickerTest, ArrowsMoveByOnePixelReturnPicksAndEscapeOnlyDisarms) {
+    constexpr QRgb PanelBack = 0xF5F4F5, FrameGrey = 0x7D7D7D;
+    // The pixel left of the frame's first physical column, found on the screen:
+    // at a fractional scale the column's edge is rounded.
+    const Point frame = Screen({1 + 15, 59 + 200});
+    Point beside = {frame.x - 1, frame.y};
+    for (int x = frame.x - 3; x <= frame.x + 3; ++x)
+        if ((xclient::PixelAt(display.get(), x, frame.y).value_or(0) & 0xFFFFFF) == FrameGrey) {
+            beside.x = x - 1;
+            break;
+        }
+    const auto pointer = [] {
+        const std::string shell = RunCommand("xdotool getmouselocation --shell").value_or("");
+        Point p{-1, -1};
+        std::sscanf(shell.c_str(), "X=%d\nY=%d", &p.x, &p.y);
+        return std::pair{p.x, p.y};
+    };
+    const auto at = [](Point p) { return std::pair{p.x, p.y}; };
+    const auto keys = [this](const std::string& names) {
+        ASSERT_TRUE(
+            RunCommand("xdotool windowfocus --sync " + std::to_string(*window) + " key " + names));
+        std::this_thread::sleep_for(100ms);
+    };
+
+    Click(PickerCheck);
+    MoveTo(beside);
+    ASSERT_EQ(ColorAt(SwatchInside, PanelBack), PanelBack);
+    keys("Right");
+    EXPECT_EQ(pointer(), at({beside.x + 1, beside.y}));
+    EXPECT_EQ(ColorAt(SwatchInside, FrameGrey), FrameGrey);  // followed at once
+    keys("Return");
+    EXPECT_EQ(CopyField(PickField), "rgb(125,125,125)");
+    MoveTo(beside);  // disarmed: the swatch keeps the grey
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(ColorAt(SwatchInside, FrameGrey), FrameGrey);
+
+    Click(PickerCheck);
+    MoveTo(beside);
+    ASSERT_EQ(ColorAt(SwatchInside, PanelBack), PanelBack);
+    keys("shift+Right");
+    EXPECT_EQ(pointer(), at({beside.x + 10, beside.y}));
+    keys("Left Escape");
+    EXPECT_EQ(pointer(), at({beside.x + 9, beside.y}));
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(ColorAt(SwatchInside, PanelBack), PanelBack);
+    EXPECT_EQ(CopyField(PickField), "rgb(245,244,245)");  // the readout's last
+    MoveTo(beside);                                       // disarmed: nothing follows
+    keys("Right");
+    EXPECT_EQ(pointer(), at(beside));
+    EXPECT_EQ(ColorAt(SwatchInside, FrameGrey), PanelBack);
 }
 
 }  // namespace

@@ -159,6 +159,7 @@ TEST_F(EnduranceTest, PickerTicksWithTheMagnifierShowing) {
                     tk::PixelFromColor(FakePixel(r.x + x, r.y + y, tick));
         return picture;
     };
+    s.samplePointer = tk::SamplePointerBySteps;
     static_cast<QAbstractButton*>(Widget(tk::GadgetHandle(PickerCheck)))->click();
     PickerMouseHook({tk::ObservedButton::Middle, true, {5, 5}});
     ASSERT_TRUE(tk::IsWindowVisible(MagnifierWindow));

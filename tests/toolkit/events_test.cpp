@@ -94,4 +94,33 @@ TEST_F(EventsTest, WindowTimersReachTheirBindingUntilRemoved) {
     EXPECT_EQ(ticks, seen);
 }
 
+void RecordKey() {
+    const tk::Event& e = tk::CurrentEvent();
+    order.push_back("key:" + std::to_string(e.window) + ":" + std::to_string(e.type) +
+                    (e.shift ? "+shift" : ""));
+}
+
+// The backend hands a key over and drops it only when the window took it.
+TEST_F(EventsTest, KeysGoToTheWindowOnlyWhileItTakesThem) {
+    tk::BindKeyEvent(Win, RecordKey);
+    const tk::NativeHandle window = tk::WindowHandle(Win);
+    EXPECT_FALSE(tk::core::KeyPress(window, tk::LeftKey, false));
+    tk::TakeWindowKeys(Win, true);
+    EXPECT_TRUE(tk::core::KeyPress(window, tk::LeftKey, true));
+    EXPECT_TRUE(tk::core::KeyPress(window, tk::EscapeKey, false));
+    EXPECT_FALSE(tk::core::KeyPress(window + 1, tk::LeftKey, false));  // not a window of ours
+    tk::TakeWindowKeys(Win, false);
+    EXPECT_FALSE(tk::core::KeyPress(window, tk::ReturnKey, false));
+    EXPECT_EQ(order, (std::vector<std::string>{"key:1:1+shift", "key:1:6"}));
+
+    // A window made anew under the number neither takes keys nor has the binding.
+    tk::TakeWindowKeys(Win, true);
+    tk::CloseWindow(Win);
+    ASSERT_NE(tk::NewWindow(Win, 10, 20, 300, 200, u"test", tk::WindowHidden), 0);
+    EXPECT_FALSE(tk::TakesWindowKeys(Win));
+    tk::TakeWindowKeys(Win, true);
+    EXPECT_TRUE(tk::core::KeyPress(tk::WindowHandle(Win), tk::UpKey, false));
+    EXPECT_EQ(order.size(), 2u);
+}
+
 }  // namespace

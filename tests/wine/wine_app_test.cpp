@@ -233,6 +233,27 @@ TEST_F(WineAppTest, PickerSamplesTheScreenAndTheHookPicks) {
     EXPECT_EQ(CopyField(PickField), "rgb(245,244,245)");
 }
 
+// While armed, an arrow key moves the pointer by one pixel (SetCursorPos) and
+// the readout follows; Escape disarms and leaves the field as it was.
+TEST_F(WineAppTest, ArrowKeysMoveThePointerAndEscapeDisarms) {
+    const Point beside{1 + 15 - 1, 59 + 200};  // left of the comparison frame's grey column
+    Click(PickerCheck);
+    MoveToScreen(Screen(beside));
+    ASSERT_EQ(Hex(ColorAt(SwatchInside, 0xF5F4F5)), Hex(0xF5F4F5));
+    ASSERT_TRUE(RunCommand("xdotool key Right"));
+    EXPECT_EQ(Hex(ColorAt(SwatchInside, 0x7D7D7D)), Hex(0x7D7D7D));
+    const Point s = Screen(beside);
+    EXPECT_TRUE(RunCommand("xdotool getmouselocation --shell")
+                    .value_or("")
+                    .starts_with("X=" + std::to_string(s.x + 1) + "\nY=" + std::to_string(s.y)));
+    ASSERT_TRUE(RunCommand("xdotool key Escape"));
+    std::this_thread::sleep_for(300ms);
+    MoveToScreen(Screen(beside));  // disarmed: the swatch keeps the grey
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(Hex(ColorAt(SwatchInside, 0xF5F4F5, 300ms)), Hex(0x7D7D7D));
+    EXPECT_EQ(CopyField(PickField), "rgb(125,125,125)");
+}
+
 // The system's colour dialog, owned by the tool: its OK hands the colour back,
 // which the comparison panel shows as a code and paints.
 TEST_F(WineAppTest, TheColourDialogHandsItsChoiceBack) {

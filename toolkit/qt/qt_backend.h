@@ -7,7 +7,8 @@
 //       QLabel, QtImageView
 //   [x] fonts: QFont by pixel size; text drawn with QPainter into the buffer
 //   [x] timers: one QTimer per (window, timer number)
-//   [x] pointer: XQueryPointer on the second X connection, QCursor off X11
+//   [x] pointer: XQueryPointer and XWarpPointer on the second X connection,
+//       QCursor off X11; picking keys through an application event filter
 //   [x] screen: XGetImage and XInput 2 raw presses on a second X connection
 //   [x] desktop pick: the desktop portal's Screenshot.PickColor over D-Bus,
 //       where a probe read of the root window says X cannot see the screen
@@ -24,6 +25,7 @@
 #include <string>
 #include <utility>
 
+#include "toolkit/surface.h"
 #include "toolkit/types.h"
 
 #include "toolkit/mouse_observer.h"
@@ -33,6 +35,15 @@ class QSocketNotifier;
 struct _XDisplay;  // Xlib's display; its header stays out of Qt code
 
 namespace tk::qt {
+
+// The picker's reads of the screen around the pointer (x11_screen.cpp).
+struct X11Sampler {
+    Point lastPointer{-1, -1};  // where the last sample found it
+    unsigned shmSegment = 0;
+    unsigned char* shmMemory = nullptr;
+    std::size_t shmSize = 0;
+    bool shmFailed = false;  // no shared memory with this server
+};
 
 struct QtState {
     std::unique_ptr<QApplication> app;
@@ -45,6 +56,7 @@ struct QtState {
     int xinputOpcode = -1;
     MouseObserver observer = nullptr;
     std::unique_ptr<QSocketNotifier> observerNotifier;
+    X11Sampler sampler;
 };
 
 // Closes our own X connection (at shutdown).
@@ -53,6 +65,16 @@ void X11Close();
 // the picker's ticks already use: one thread and no wake-up of Qt's event
 // reader. False off X11.
 bool X11PointerPosition(Point& position);
+// Warps the pointer over the same connection, so that the next reading of it
+// there already sees it moved. False off X11.
+bool X11MovePointer(Point to);
+// The pointer and the square around it in one round trip while the pointer
+// stands still. False off X11.
+bool X11SamplePointer(int radius, PointerSample& sample);
+// Gives back the shared memory of the samples.
+void X11ReleaseSampler();
+// Hands the picking keys to the core before the focused widget sees them.
+void InstallKeyFilter();
 
 // What one read of the root window over our own X connection gives.
 enum class X11Probe { NoConnection, Fails, Blank, Reads };

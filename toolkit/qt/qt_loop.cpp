@@ -86,6 +86,7 @@ void Init() {
                                {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     st.defaultFont = std::make_unique<QFont>(QApplication::font());
     QApplication::setWindowIcon(QtApplicationIcon());
+    InstallKeyFilter();
 }
 
 void Shutdown() {

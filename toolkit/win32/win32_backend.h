@@ -7,7 +7,7 @@
 //       STATIC texts and images
 //   [x] fonts: GDI fonts; text drawn through a DIB section into the buffer
 //   [x] timers: SetTimer on the window
-//   [x] pointer: GetCursorPos
+//   [x] pointer: GetCursorPos, SetCursorPos; picking keys taken in the loop
 //   [x] screen: GetPixel and StretchBlt from the screen DC; WH_MOUSE_LL hook
 //   [x] dialogs: ChooseColorW, ChooseFontW
 #pragma once
@@ -86,6 +86,8 @@ LRESULT CALLBACK Win32WindowProc(HWND window, UINT message, WPARAM wParam, LPARA
 LRESULT CALLBACK Win32CanvasProc(HWND canvas, UINT message, WPARAM wParam, LPARAM lParam);
 // Hands a press the hook saw to the observer, on the loop's own turn.
 void Win32ReportPress(WPARAM button, LPARAM point);
+// A picking key that a window of ours takes: handled, not to be dispatched.
+bool Win32TakeKey(const MSG& msg);
 
 inline constexpr const wchar_t* WindowClassName = L"TintwellWindow";
 inline constexpr const wchar_t* CanvasClassName = L"TintwellCanvas";

@@ -79,10 +79,13 @@ void ProcessEvents(bool wait) {
     MSG msg;
     if (wait) {
         if (GetMessageW(&msg, nullptr, 0, 0) <= 0) return;
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
+        if (!Win32TakeKey(msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
     }
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (Win32TakeKey(msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }

@@ -1,9 +1,9 @@
-#include "color/code_buttons.h"
+#include "converters/code_buttons.h"
 
 #include <optional>
 
-#include "app/ids.h"
 #include "color/code_conversions.h"
+#include "ids/ids.h"
 #include "toolkit/toolkit.h"
 #include "widgets/button_events.h"
 #include "widgets/canvas_button.h"

@@ -1,4 +1,6 @@
-// The fixed numbers by which every window, gadget, font and timer is found.
+// The fixed numbers by which every window, gadget, font and timer is found:
+// below every folder of the tool, so that each finds its gadgets without
+// reaching up into the shell.
 #pragma once
 
 enum WindowNumber : int {
