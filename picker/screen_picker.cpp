@@ -93,9 +93,10 @@ void PickerMouseHook(const tk::MousePress& press) {
     if (press.button == tk::ObservedButton::Left && Armed()) {
         tk::RemoveWindowTimer(MainWindow, PickerTimer);
         HideMagnifier();
-        const ColorValue c =
-            press.hasPosition ? tk::SystemServices().screenPixel(press.position.x, press.position.y)
-                              : 0;
+        const ColorValue c = press.hasColor      ? press.color
+                             : press.hasPosition ? tk::SystemServices().screenPixel(
+                                                       press.position.x, press.position.y)
+                                                 : 0;
         tk::SetGadgetState(PickerCheck, 0);  // raises no event
         tk::SetGadgetText(PickField, RgbCodeOf(c));
     }

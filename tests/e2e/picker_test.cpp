@@ -53,4 +53,20 @@ TEST_F(PickerTest, PicksFromTheDesktopAndRewritesTheCode) {
     }
 }
 
+// An open menu or a drag in another program holds the pointer grab; a press
+// then still picks. Were it missed, the picker would stay armed and the click
+// into the field below would pick the field's own colour instead.
+TEST_F(PickerTest, PicksWhileAnotherProgramHoldsThePointer) {
+    Click(PickerCheck);
+    MoveTo(OutsideWindow);
+    ASSERT_EQ(ColorAt(SwatchInside, Desktop), Desktop);
+    {
+        const xclient::DisplayPtr grabber = xclient::OpenDisplay();
+        ASSERT_TRUE(grabber && xclient::GrabPointer(grabber.get()));
+        ClickAt(OutsideWindow, 1);
+        xclient::UngrabPointer(grabber.get());
+    }
+    EXPECT_EQ(CopyField(PickField), "rgb(26,43,60)");
+}
+
 }  // namespace
