@@ -90,4 +90,18 @@ TEST_F(QtBackendTest, CheckBoxesRaiseEventsForTheUsersChangesOnly) {
     EXPECT_EQ(tk::GetGadgetState(6), 1);
 }
 
+// A button on a panel shows the arrow even while the panel shows the I-beam:
+// each canvas has a cursor of its own instead of inheriting its parent's.
+TEST_F(QtBackendTest, CanvasesKeepTheirOwnCursorOverAnIBeamPanel) {
+    tk::NewCanvas(7, 0, 0, 200, 100, tk::CanvasContainer);
+    tk::NewCanvas(8, 10, 10, 50, 20);
+    tk::CloseGadgetList();
+    tk::SetGadgetAttribute(7, tk::CanvasCursor, tk::IBeamCursor);
+    EXPECT_EQ(WidgetOf(tk::GadgetHandle(7))->cursor().shape(), Qt::IBeamCursor);
+    EXPECT_EQ(WidgetOf(tk::GadgetHandle(8))->cursor().shape(), Qt::ArrowCursor);
+    tk::SetGadgetAttribute(8, tk::CanvasCursor, tk::IBeamCursor);
+    tk::SetGadgetAttribute(7, tk::CanvasCursor, tk::ArrowCursor);
+    EXPECT_EQ(WidgetOf(tk::GadgetHandle(8))->cursor().shape(), Qt::IBeamCursor);
+}
+
 }  // namespace
