@@ -45,6 +45,10 @@ constexpr Point PickField{1 + 234 + 70, 640 + 62 + 9};
 constexpr Point PanelFill{6, 64};
 constexpr Point BackColorButton{207, 128};
 constexpr Point BackHexField{305, 187};
+constexpr Point FontColorButton{207, 59 + 184 + 31};
+constexpr Point PbField{1 + 234 + 70, 524 + 39 + 9};
+constexpr Point PbButton{1 + 33 + 92, 524 + 37 + 21};
+constexpr Point PbButtonFill{1 + 33 + 4, 524 + 37 + 4};
 
 struct Probe {
     const char* what;
@@ -252,6 +256,25 @@ TEST_F(WineAppTest, TheColourDialogHandsItsChoiceBack) {
     ASSERT_TRUE(std::regex_match(code, std::regex("#[0-9A-F]{6}"))) << code;
     const QRgb chosen = static_cast<QRgb>(std::stoul(code.substr(1), nullptr, 16));
     EXPECT_EQ(Hex(ColorAt({60, 110}, chosen)), Hex(chosen));
+}
+
+// While the font dialog is open the tool's window takes no input: a click on
+// the PureBasic convert button (below the dialog) converts nothing, and the
+// typed code is still there after.
+TEST_F(WineAppTest, TheFontDialogHoldsOffTheWindow) {
+    Click(PbField);
+    ASSERT_TRUE(RunCommand("xdotool type --delay 30 '$3C2B1A'"));
+    Click(FontColorButton);
+    const auto dialog = xclient::FindWindow(display.get(), "Font", 10s, 0, true);
+    ASSERT_TRUE(dialog) << "no font dialog";
+    Click(PbButton);
+    EXPECT_NE(Hex(ColorAt(PbButtonFill, 0x1A2B3C, 1s)), Hex(0x1A2B3C));
+    ASSERT_TRUE(xclient::SendCloseRequest(display.get(), *dialog));
+    const auto deadline = Clock::now() + 3s;
+    while (xclient::FindWindowNow(display.get(), "Font", 0, true) && Clock::now() < deadline)
+        std::this_thread::sleep_for(50ms);
+    ASSERT_FALSE(xclient::FindWindowNow(display.get(), "Font", 0, true)) << "the dialog stays open";
+    EXPECT_EQ(CopyField(PbField), "$3C2B1A");
 }
 
 }  // namespace
