@@ -2,9 +2,13 @@
 // request, topmost without hiding, the window geometry and fonts.
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QFontInfo>
 #include <QLineEdit>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
+#include <optional>
 
 #include "test_window.h"
 
@@ -102,6 +106,34 @@ TEST_F(QtBackendTest, CanvasesKeepTheirOwnCursorOverAnIBeamPanel) {
     tk::SetGadgetAttribute(8, tk::CanvasCursor, tk::IBeamCursor);
     tk::SetGadgetAttribute(7, tk::CanvasCursor, tk::ArrowCursor);
     EXPECT_EQ(WidgetOf(tk::GadgetHandle(8))->cursor().shape(), Qt::IBeamCursor);
+}
+
+// A window that stays on top would cover the modal dialogs: it drops that
+// while one is open and gets it back after, whether the dialog was taken or
+// cancelled.
+TEST_F(QtBackendTest, DialogsTakeAlwaysOnTopAwayWhileOpen) {
+    tk::ShowWindow(Win);
+    tk::SetWindowTopmost(Win, true);
+    QWidget* window = WidgetOf(tk::WindowHandle(Win));
+    const auto topmost = [window] {
+        return window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    };
+    tk::CustomColorSet custom{};
+    const std::function<void()> dialogs[] = {
+        [&] { tk::SystemServices().chooseColor(tk::WindowHandle(Win), 0, custom); },
+        [&] { tk::SystemServices().chooseFont(tk::WindowHandle(Win), u"Arial", 14); },
+    };
+    for (const auto& open : dialogs) {
+        std::optional<bool> topmostWhileOpen;
+        QTimer::singleShot(0, [&] {
+            topmostWhileOpen = topmost();
+            if (QWidget* dialog = QApplication::activeModalWidget())
+                static_cast<QDialog*>(dialog)->reject();
+        });
+        open();
+        EXPECT_EQ(topmostWhileOpen, false);
+        EXPECT_TRUE(topmost());
+    }
 }
 
 }  // namespace
