@@ -277,4 +277,38 @@ TEST_F(WineAppTest, TheFontDialogHoldsOffTheWindow) {
     EXPECT_EQ(CopyField(PbField), "$3C2B1A");
 }
 
+// Tab and Shift+Tab go through the fields and check boxes in layout order;
+// the space bar ticks a focused check box.
+TEST_F(WineAppTest, TabMovesTheFocusAndTheSpaceBarTicks) {
+    Click(WebField);
+    ASSERT_TRUE(RunCommand("xdotool key Tab && xdotool type --delay 30 '$3C2B1A'"));
+    Click(PbButton);
+    EXPECT_EQ(Hex(ColorAt(PbButtonFill, 0x1A2B3C)), Hex(0x1A2B3C)) << "Tab did not reach it";
+
+    // The conversion took the focus from the field. From the field on to the
+    // picker's box, which the space bar ticks: the swatch follows the pointer
+    // over the desktop.
+    Click(PbField);
+    ASSERT_TRUE(RunCommand("xdotool key Tab key space"));
+    MoveToScreen({10, 40});
+    EXPECT_EQ(Hex(ColorAt(SwatchInside, 0x1A2B3C)), Hex(0x1A2B3C)) << "the box is not ticked";
+
+    // Back to the field, its text selected and typed over.
+    ASSERT_TRUE(RunCommand("xdotool key shift+Tab && xdotool type --delay 30 '$302010'"));
+    Click(PbButton);  // picks, as the picker is armed, and converts
+    EXPECT_EQ(Hex(ColorAt(PbButtonFill, 0x102030)), Hex(0x102030)) << "Shift+Tab did not";
+}
+
+// Leaving the window and coming back (the theme switch hides and shows it)
+// gives the field its focus back with the text selected: typing replaces it.
+TEST_F(WineAppTest, AFieldKeepsTheFocusAcrossADeactivation) {
+    Click(WebField);
+    ASSERT_TRUE(RunCommand("xdotool type --delay 30 '#1A2B3C'"));
+    Click(TitleFill, 3);
+    ASSERT_EQ(Hex(ColorAt(StripBack, 0x2E2821)), Hex(0x2E2821));
+    ASSERT_TRUE(RunCommand("xdotool type --delay 30 '#102030'"));
+    Click(WebButton);
+    EXPECT_EQ(Hex(ColorAt(WebButtonFill, 0x102030)), Hex(0x102030));
+}
+
 }  // namespace

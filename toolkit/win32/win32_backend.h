@@ -6,6 +6,7 @@
 //   [x] gadgets: a canvas window class over a DIB, EDIT, BUTTON (check box),
 //       STATIC texts and images
 //   [x] fonts: GDI fonts; text drawn through a DIB section into the buffer
+//   [x] focus: Tab order and the focus given back on activation
 //   [x] timers: SetTimer on the window
 //   [x] pointer: GetCursorPos
 //   [x] screen: GetPixel and StretchBlt from the screen DC; WH_MOUSE_LL hook
@@ -53,11 +54,13 @@ struct Win32Gadget {
     Color text = -1;                   // -1: the system's colour
     Color back = -1;
     HBRUSH backBrush = nullptr;
+    unsigned order = 0;  // when it was made: the order Tab goes in
 };
 
 struct Win32TopLevel {
     HBRUSH background = nullptr;
     bool withoutFocus = false;
+    HWND focus = nullptr;  // the gadget to give the focus back to on activation
 };
 
 struct Win32State {
@@ -69,6 +72,7 @@ struct Win32State {
     std::map<HWND, Win32TopLevel> windows;
     std::map<HWND, Win32Gadget> gadgets;
     HWND settingText = nullptr;  // the field whose text the backend is setting
+    unsigned gadgetsMade = 0;
     HHOOK hook = nullptr;
     MouseObserver observer = nullptr;
 };
@@ -83,6 +87,12 @@ void Win32ForgetGadget(HWND gadget);
 // Window procedures of our classes.
 LRESULT CALLBACK Win32WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK Win32CanvasProc(HWND canvas, UINT message, WPARAM wParam, LPARAM lParam);
+// Tab and Shift+Tab in a field or check box: the focus moves on, and the key
+// goes no further. False for every other message.
+bool Win32HandleTab(const MSG& msg);
+// WM_ACTIVATE: notes the focused gadget when the window is left and gives it
+// the focus back when it is activated again. True when it set the focus.
+bool Win32OnActivate(HWND window, WPARAM wParam);
 // Hands a press the hook saw to the observer, on the loop's own turn.
 void Win32ReportPress(WPARAM button, LPARAM point);
 

@@ -281,6 +281,7 @@ NativeHandle NewGadget(GadgetKind kind, NativeHandle parent, const Rect& rect,
     if (!gadget) return 0;
     Win32Gadget& g = st.gadgets[gadget];
     g.kind = kind;
+    g.order = ++st.gadgetsMade;
     if (kind == GadgetKind::Canvas) g.cursor = LoadCursorW(nullptr, IDC_ARROW);
     if (kind != GadgetKind::Canvas && kind != GadgetKind::Image)
         SendMessageW(gadget, WM_SETFONT, reinterpret_cast<WPARAM>(st.defaultFont), FALSE);

@@ -76,16 +76,18 @@ void Shutdown() {
 }
 
 void ProcessEvents(bool wait) {
+    const auto handle = [](const MSG& msg) {
+        if (Win32HandleTab(msg)) return;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    };
     MSG msg;
     if (wait) {
         if (GetMessageW(&msg, nullptr, 0, 0) <= 0) return;
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
+        handle(msg);
     }
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        handle(msg);
 }
 
 void WakeUp() {

@@ -46,6 +46,9 @@ LRESULT CALLBACK Win32WindowProc(HWND window, UINT message, WPARAM wParam, LPARA
         case WM_ERASEBKGND:
             if (OnEraseBackground(window, reinterpret_cast<HDC>(wParam))) return 1;
             break;
+        case WM_ACTIVATE:
+            if (Win32OnActivate(window, wParam)) return 0;
+            break;
         case WM_MOUSEACTIVATE:
             if (IsWithoutFocus(window)) return MA_NOACTIVATE;
             break;
