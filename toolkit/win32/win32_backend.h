@@ -31,6 +31,7 @@
 #undef ChooseFont
 #undef DrawText
 
+#include <deque>
 #include <map>
 #include <string>
 
@@ -42,7 +43,7 @@ namespace tk::win32 {
 
 // The private messages of our windows.
 inline constexpr UINT WakeMessage = WM_APP + 1;
-inline constexpr UINT PressMessage = WM_APP + 2;  // wParam: ObservedButton; lParam: the point
+inline constexpr UINT PressMessage = WM_APP + 2;  // one press waits in Win32State::presses
 
 // What the backend keeps for one child gadget.
 struct Win32Gadget {
@@ -75,6 +76,7 @@ struct Win32State {
     unsigned gadgetsMade = 0;
     HHOOK hook = nullptr;
     MouseObserver observer = nullptr;
+    std::deque<MousePress> presses;  // seen by the hook, not yet reported
 };
 
 Win32State& Win32Backend();
@@ -93,8 +95,8 @@ bool Win32HandleTab(const MSG& msg);
 // WM_ACTIVATE: notes the focused gadget when the window is left and gives it
 // the focus back when it is activated again. True when it set the focus.
 bool Win32OnActivate(HWND window, WPARAM wParam);
-// Hands a press the hook saw to the observer, on the loop's own turn.
-void Win32ReportPress(WPARAM button, LPARAM point);
+// Hands the oldest press the hook saw to the observer, on the loop's own turn.
+void Win32ReportPress();
 
 inline constexpr const wchar_t* WindowClassName = L"TintwellWindow";
 inline constexpr const wchar_t* CanvasClassName = L"TintwellCanvas";

@@ -17,7 +17,7 @@ LRESULT CALLBACK MessageProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         return 0;
     }
     if (message == PressMessage) {
-        Win32ReportPress(wParam, lParam);
+        Win32ReportPress();
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
