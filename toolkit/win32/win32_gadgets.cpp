@@ -279,6 +279,10 @@ NativeHandle NewGadget(GadgetKind kind, NativeHandle parent, const Rect& rect,
         0, control.className, kind == GadgetKind::Image ? L"" : Win32Text(text), control.style,
         rect.x, rect.y, rect.width, rect.height, Win32Hwnd(parent), nullptr, st.instance, nullptr);
     if (!gadget) return 0;
+    // A new child window goes below its siblings; where gadgets overlap, the
+    // later one is meant to show (the collapse strip's top row over the title
+    // bar's last), so it goes on top.
+    SetWindowPos(gadget, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     Win32Gadget& g = st.gadgets[gadget];
     g.kind = kind;
     g.order = ++st.gadgetsMade;
