@@ -7,9 +7,9 @@
 #include "app/input_frames.h"
 #include "app/title_bar.h"
 #include "color/code_buttons.h"
+#include "color/color_value.h"
 #include "compare/color_selection.h"
 #include "compare/comparison_codes.h"
-#include "color/color_value.h"
 #include "picker/screen_picker.h"
 #include "theme/apply_theme.h"
 #include "theme/palette.h"
@@ -193,10 +193,11 @@ bool BuildMainWindow() {
     tk::PostEvent({tk::EventKind::Gadget, MainWindow, CloseButton, tk::MouseLeave, 0});
 
     BindHandlers();
-    tk::ShowWindow(MainWindow, true);
     CreateAuxiliaryWindows();
     BindFieldFocus();
     CurrentTheme = LoadThemeFile();
+    // Shows the window for the first time, complete and in its look: a window
+    // mapped half-built and then repainted can be lost by a window manager.
     ApplyTheme(CurrentTheme);
     return true;
 }

@@ -51,7 +51,7 @@ void OnPickerCheck() {
 void OnPickerTick() {
     // One reading of the pointer serves both: each costs a round trip to the
     // X server, and the picture and the colour then show the same moment.
-    const tk::Point p = tk::PointerPosition();
+    const tk::Point p = tk::PhysicalPointerPosition();
     if (tk::IsWindowVisible(MagnifierWindow))
         tk::SetGadgetImage(MagnifierImage,
                            CaptureMagnified(MagnifierBitmap, p.x - 12, p.y - 12, 200, 200, 8));
@@ -64,7 +64,7 @@ void OnPickerTick() {
 }
 
 ColorValue SampleCursorPixel() {
-    const tk::Point p = tk::PointerPosition();
+    const tk::Point p = tk::PhysicalPointerPosition();
     return tk::SystemServices().screenPixel(p.x, p.y);
 }
 

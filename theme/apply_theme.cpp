@@ -74,7 +74,10 @@ void ApplyTheme(std::int32_t theme) {
     DrawArrow({OpenArrowImage, 5, 13, 1}, width);
     DrawArrow({FoldedArrowImage, 13, 5, -1}, width);
 
-    tk::HideWindow(MainWindow);
+    // Nothing half-painted may show, yet a mapped window is never unmapped
+    // for it: a window manager can lose a window that is unmapped and mapped
+    // again in quick succession. Updates are held back instead.
+    tk::SuspendWindowUpdates(MainWindow, true);
     if (tk::IsWindow(MainWindow)) {
         tk::SetWindowColor(MainWindow, Palette.FrameColor);
         PaintAllSurfaces();
@@ -86,5 +89,7 @@ void ApplyTheme(std::int32_t theme) {
         // Painting the title bar does not reach the close button on it.
         tk::PostEvent({tk::EventKind::Gadget, MainWindow, CloseButton, tk::MouseLeave, 0});
     }
+    tk::SuspendWindowUpdates(MainWindow, false);
+    // The build's first show comes here, with the look complete.
     tk::ShowWindow(MainWindow, true);
 }

@@ -1,5 +1,13 @@
 // The contract between the portable toolkit and one platform backend.
 //
+// Display scale: every coordinate and size here is in logical pixels (96 per
+// inch), the layout's own, except where a function says "physical": window
+// geometry, gadget geometry, canvas pointer positions and font heights are
+// logical; surfaces carry their scale and device pixels (see surface.h); the
+// screen reads and the pointer position read for them are physical. The
+// backend decides each window's scale (DeviceScale) and turns the platform's
+// pointer coordinates into logical ones before reporting them.
+//
 // A backend implements every function of tk::backend below, and calls the
 // functions of tk::core when the platform reports something. Exactly one
 // backend is compiled in (toolkit/qt on Linux, toolkit/win32 on Windows).
@@ -10,14 +18,15 @@
 //   loop      Init, Shutdown, ProcessEvents, WakeUp
 //   windows   NewWindow, DestroyWindow, ShowWindow, HideWindow, IsWindowVisible,
 //             SetWindowGeometry, WindowGeometry, SetWindowBackground,
-//             SetWindowTopmost, PrimaryScreenSize
+//             SetWindowTopmost, SuspendWindowUpdates, PrimaryScreenSize,
+//             PrimaryWorkArea, DeviceScale
 //   gadgets   NewGadget, DestroyGadget, SetGadgetGeometry, SetGadgetVisible,
 //             SetGadgetEnabled, SetGadgetText, GadgetText, SetGadgetFont,
 //             SetGadgetColors, FocusGadget, SetChecked, IsChecked,
 //             SetCanvasCursor, PresentCanvas, ShowImage, PostFieldSelection
-//   fonts     NewFont, FreeFont, DefaultFont, VerticalDpi, MeasureText, DrawText
+//   fonts     NewFont, FreeFont, DefaultFont, MeasureText, DrawText
 //   timers    StartTimer, StopTimer
-//   pointer   PointerPosition
+//   pointer   PointerPosition, DesktopFromPhysical
 //   system    AppDataFolder, OpenAddress, PathSeparator, ExecutableFolder
 //   screen    ScreenPixel, GrabScreen, InstallMouseObserver, RemoveMouseObserver
 //   dialogs   ChooseColor, ChooseFont
@@ -46,6 +55,9 @@ void WakeUp();
 // A borderless top-level window, created hidden; rect is its inner area on
 // the screen. An owned window stays above its owner and has no taskbar entry;
 // a window without focus never takes the keyboard focus, even when clicked.
+// Every window has a fixed size: the window manager is told that its minimum
+// and maximum are both the current size (again on every SetWindowGeometry),
+// so it neither tiles nor stretches it and offers no resizing or maximising.
 NativeHandle NewWindow(const Rect& rect, const std::u16string& title, NativeHandle owner,
                        bool withoutFocus);
 void DestroyWindow(NativeHandle window);
@@ -58,7 +70,18 @@ Rect WindowGeometry(NativeHandle window);
 void SetWindowBackground(NativeHandle window, Color color);
 // Above all ordinary windows or not, without hiding, moving or activating.
 void SetWindowTopmost(NativeHandle window, bool topmost);
+// While suspended, nothing of the window and its gadgets reaches the screen;
+// resuming shows everything drawn meanwhile at once. The window stays mapped,
+// so a window manager never loses it.
+void SuspendWindowUpdates(NativeHandle window, bool suspend);
 Size PrimaryScreenSize();
+// The primary screen's part not taken by panels and docks, where windows are
+// placed; the whole screen when the platform does not tell.
+Rect PrimaryWorkArea();
+// Device pixels per logical pixel of the display the window or gadget is on
+// (1 at 96 dpi, 1.5 at 144 dpi, 2 at 192 dpi); for 0, the primary screen's.
+// Surfaces of canvases and images are made at this scale.
+double DeviceScale(NativeHandle windowOrGadget);
 
 // --- gadgets ----------------------------------------------------------------
 // parent is a window or a container canvas; rect is relative to it. Canvases
@@ -91,9 +114,10 @@ void PostFieldSelection(NativeHandle field, int start, int end);
 FontHandle NewFont(const std::u16string& face, int pixelHeight, unsigned flags);
 void FreeFont(FontHandle font);
 FontHandle DefaultFont();
-int VerticalDpi();  // 0 when the screen cannot be asked
 Size MeasureText(FontHandle font, const std::u16string& text);
-// Draws text with its cell's top-left corner at (x, y), clipped to the
+// Font heights are logical pixels; text is drawn at the surface's device
+// pixels (the font scaled by surface.scale), so it stays crisp.
+// Draws text with its cell's top-left corner at logical (x, y), clipped to the
 // surface; opaque text first fills its cell with back.
 void DrawText(Surface& surface, FontHandle font, int x, int y, const std::u16string& text,
               Color front, Color back, bool opaque);
@@ -103,7 +127,11 @@ void StartTimer(NativeHandle window, int timer, int milliseconds);
 void StopTimer(NativeHandle window, int timer);
 
 // --- pointer ------------------------------------------------------------------
-Point PointerPosition();  // on the screen
+// The pointer on the screen in physical pixels, where the screen is read.
+Point PointerPosition();
+// A physical screen point in the logical desktop coordinates that windows
+// are placed in (the same at scale 1).
+Point DesktopFromPhysical(Point physical);
 
 // --- system -------------------------------------------------------------------
 std::u16string AppDataFolder();  // empty when unknown
@@ -112,6 +140,7 @@ char16_t PathSeparator();
 std::u16string ExecutableFolder();
 
 // --- screen -------------------------------------------------------------------
+// Physical pixels: the area and the surface (scale 1) are the screen's own.
 Color ScreenPixel(int x, int y);       // -1 when it cannot be read
 Surface GrabScreen(const Rect& area);  // black outside the screen
 // Reports left and middle presses anywhere on the screen, never taking them

@@ -29,10 +29,10 @@ Drawing::~Drawing() {
 }
 
 int Drawing::Width() const {
-    return surface_ ? surface_->width : 0;
+    return surface_ ? surface_->logicalWidth : 0;
 }
 int Drawing::Height() const {
-    return surface_ ? surface_->height : 0;
+    return surface_ ? surface_->logicalHeight : 0;
 }
 
 void Drawing::Fill(int x, int y, int w, int h, Color color) {

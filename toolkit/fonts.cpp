@@ -9,7 +9,7 @@ namespace tk {
 
 namespace {
 
-constexpr int FallbackDpi = 96;
+constexpr int LayoutDpi = 96;
 constexpr int FirstFreeNumber = 0x10000;
 
 std::map<int, FontHandle>& Fonts() {
@@ -33,9 +33,9 @@ std::intptr_t LoadFont(int number, const std::u16string& face, int points, unsig
     } else {
         FreeFont(number);
     }
-    const int dpi = backend::VerticalDpi();
-    const FontHandle font =
-        backend::NewFont(face, PixelHeightForPoints(points, dpi > 0 ? dpi : FallbackDpi), flags);
+    // Logical pixels at 96 dpi, like the layout: the display's scale then
+    // enlarges text and layout alike.
+    const FontHandle font = backend::NewFont(face, PixelHeightForPoints(points, LayoutDpi), flags);
     if (!font) return 0;
     Fonts()[number] = font;
     return any ? number : font;

@@ -80,8 +80,8 @@ int CanvasRelease(Gadget* g) {
 int CanvasResize(Gadget* g, int x, int y, int w, int h) {
     ApplyKeep(g->rect, x, y, w, h);
     backend::SetGadgetGeometry(g->handle, g->rect);
-    const bool sized =
-        g->surface && (g->surface->width != g->rect.width || g->surface->height != g->rect.height);
+    const bool sized = g->surface && (g->surface->logicalWidth != g->rect.width ||
+                                      g->surface->logicalHeight != g->rect.height);
     if (sized) {
         g->surface->Resize(g->rect.width, g->rect.height, BlankCanvasColor);
         backend::PresentCanvas(g->handle, *g->surface);
@@ -298,7 +298,8 @@ std::intptr_t NewCanvas(int number, int x, int y, int w, int h, unsigned flags) 
         Create(number, GadgetKind::Canvas, {x, y, w, h}, u"", &CanvasTable);
     if (!result) return 0;
     Gadget* g = number == AnyNumber ? FindGadget(static_cast<int>(result)) : FindGadget(number);
-    g->surface = std::make_unique<Surface>(w, h, BlankCanvasColor);
+    // The buffer has the device pixels of the display the canvas is on.
+    g->surface = std::make_unique<Surface>(w, h, BlankCanvasColor, backend::DeviceScale(g->handle));
     backend::PresentCanvas(g->handle, *g->surface);
     if (flags & CanvasContainer) detail::Gadgets().lists.push_back(g->handle);
     return result;

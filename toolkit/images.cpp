@@ -3,6 +3,8 @@
 #include <map>
 #include <memory>
 
+#include "toolkit/backend.h"
+
 namespace tk {
 
 namespace {
@@ -25,7 +27,9 @@ std::intptr_t NewImage(int number, int w, int h) {
             ++number;
     }
     auto& slot = Images()[number];
-    slot = std::make_unique<Surface>(w, h, 0);
+    // Images have no window; they take the scale of the primary screen, where
+    // the tool's windows are, so copying them onto a canvas stays crisp.
+    slot = std::make_unique<Surface>(w, h, 0, backend::DeviceScale(0));
     return any ? number : reinterpret_cast<std::intptr_t>(slot.get());
 }
 

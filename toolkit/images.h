@@ -1,4 +1,5 @@
-// 24-bit images by number. Each owns a pixel buffer that drawing works on.
+// 24-bit images by number. Each owns a pixel buffer that drawing works on,
+// sized in logical pixels and kept at the primary screen's device pixels.
 #pragma once
 
 #include <cstdint>

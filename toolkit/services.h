@@ -31,7 +31,7 @@ struct Services {
     std::function<std::u16string()> appDataFolder;
     // Asks the system's default handler to open an address; no result.
     std::function<void(const std::u16string&)> openAddress;
-    // The pointer's position on the screen, read now.
+    // The pointer's position on the screen in physical pixels, read now.
     std::function<Point()> pointerPosition;
     // The colour of one screen pixel, -1 when it cannot be read.
     std::function<Color(int x, int y)> screenPixel;

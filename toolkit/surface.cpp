@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace tk {
 
@@ -12,21 +13,33 @@ int ClampedSize(int n) {
     return n < 0 ? 0 : n;
 }
 
-void Plot(Surface& s, std::int64_t x, std::int64_t y, std::uint32_t p) {
-    if (x >= 0 && y >= 0 && x < s.width && y < s.height) s.pixels[y * s.width + x] = p;
+int DeviceSize(int logical, double scale) {
+    return static_cast<int>(std::ceil(ClampedSize(logical) * scale - 1e-9));
+}
+
+std::int64_t Clamp(std::int64_t v, std::int64_t low, std::int64_t high) {
+    return std::min(std::max(v, low), high);
 }
 
 }  // namespace
 
-Surface::Surface(int w, int h, Color fill)
-    : width(ClampedSize(w)),
-      height(ClampedSize(h)),
-      pixels(static_cast<std::size_t>(width) * height, PixelFromColor(fill)) {}
+Surface::Surface(int w, int h, Color fill, double s)
+    : width(DeviceSize(w, s > 0 ? s : 1)),
+      height(DeviceSize(h, s > 0 ? s : 1)),
+      pixels(static_cast<std::size_t>(width) * height, PixelFromColor(fill)),
+      logicalWidth(ClampedSize(w)),
+      logicalHeight(ClampedSize(h)),
+      scale(s > 0 ? s : 1) {}
 
 void Surface::Resize(int w, int h, Color fill) {
-    Surface resized(w, h, fill);
+    Surface resized(w, h, fill, scale);
     CopySurface(resized, *this, 0, 0);
     *this = std::move(resized);
+}
+
+std::int64_t DeviceEdge(const Surface& s, std::int64_t v) {
+    if (s.scale == 1) return v;
+    return std::llround(static_cast<double>(v) * s.scale);
 }
 
 std::uint32_t PixelFromColor(Color c) {
@@ -39,10 +52,11 @@ Color ColorFromPixel(std::uint32_t p) {
 }
 
 void FillRect(Surface& s, int x, int y, int w, int h, Color c) {
-    const std::int64_t x0 = std::max<std::int64_t>(x, 0);
-    const std::int64_t y0 = std::max<std::int64_t>(y, 0);
-    const std::int64_t x1 = std::min<std::int64_t>(std::int64_t{x} + w, s.width);
-    const std::int64_t y1 = std::min<std::int64_t>(std::int64_t{y} + h, s.height);
+    const std::int64_t right = std::int64_t{x} + w, bottom = std::int64_t{y} + h;
+    const std::int64_t x0 = Clamp(DeviceEdge(s, x), 0, s.width);
+    const std::int64_t y0 = Clamp(DeviceEdge(s, y), 0, s.height);
+    const std::int64_t x1 = Clamp(DeviceEdge(s, right), 0, s.width);
+    const std::int64_t y1 = Clamp(DeviceEdge(s, bottom), 0, s.height);
     const std::uint32_t p = PixelFromColor(c);
     for (std::int64_t row = y0; row < y1; ++row) {
         auto* line = s.pixels.data() + row * s.width;
@@ -60,10 +74,9 @@ void OutlineRect(Surface& s, int x, int y, int w, int h, Color c) {
 
 void DrawLine(Surface& s, int x1, int y1, int x2, int y2, Color c) {
     // A line wholly beyond one side of the surface cannot touch it.
-    if ((x1 < 0 && x2 < 0) || (y1 < 0 && y2 < 0) || (x1 >= s.width && x2 >= s.width) ||
-        (y1 >= s.height && y2 >= s.height))
+    const int w = s.logicalWidth, h = s.logicalHeight;
+    if ((x1 < 0 && x2 < 0) || (y1 < 0 && y2 < 0) || (x1 >= w && x2 >= w) || (y1 >= h && y2 >= h))
         return;
-    const std::uint32_t p = PixelFromColor(c);
     std::int64_t x = x1, y = y1;
     const std::int64_t dx = std::llabs(std::int64_t{x2} - x1);
     const std::int64_t dy = -std::llabs(std::int64_t{y2} - y1);
@@ -71,7 +84,9 @@ void DrawLine(Surface& s, int x1, int y1, int x2, int y2, Color c) {
     const int sy = y1 < y2 ? 1 : -1;
     std::int64_t err = dx + dy;
     for (;;) {
-        Plot(s, x, y, p);
+        // Each logical point of the line is a block of device pixels.
+        if (x >= 0 && y >= 0 && x < w && y < h)
+            FillRect(s, static_cast<int>(x), static_cast<int>(y), 1, 1, c);
         if (x == x2 && y == y2) break;
         const std::int64_t e2 = 2 * err;
         if (e2 >= dy) {
@@ -102,38 +117,77 @@ void FillHorizontalGradient(Surface& s, int x, int y, int w, int h, Color left, 
 }
 
 void CopySurface(Surface& dst, const Surface& src, int x, int y) {
-    const std::int64_t col0 = std::max<std::int64_t>(0, -std::int64_t{x});
-    const std::int64_t col1 = std::min<std::int64_t>(src.width, std::int64_t{dst.width} - x);
-    if (col0 >= col1) return;
-    for (int row = 0; row < src.height; ++row) {
-        const std::int64_t dy = std::int64_t{y} + row;
-        if (dy < 0 || dy >= dst.height) continue;
-        const auto* from = src.pixels.data() + std::size_t(row) * src.width;
-        std::copy(from + col0, from + col1, dst.pixels.data() + dy * dst.width + x + col0);
+    if (src.width == 0 || src.height == 0) return;
+    const std::int64_t left = DeviceEdge(dst, x), top = DeviceEdge(dst, y);
+    if (src.scale == dst.scale) {
+        const std::int64_t col0 = std::max<std::int64_t>(0, -left);
+        const std::int64_t col1 = std::min<std::int64_t>(src.width, dst.width - left);
+        if (col0 >= col1) return;
+        for (int row = 0; row < src.height; ++row) {
+            const std::int64_t dy = top + row;
+            if (dy < 0 || dy >= dst.height) continue;
+            const auto* from = src.pixels.data() + std::size_t(row) * src.width;
+            std::copy(from + col0, from + col1, dst.pixels.data() + dy * dst.width + left + col0);
+        }
+        return;
+    }
+    // Another scale: each device pixel of dst takes the source pixel under
+    // its centre.
+    const std::int64_t x0 = Clamp(left, 0, dst.width);
+    const std::int64_t x1 =
+        Clamp(DeviceEdge(dst, std::int64_t{x} + src.logicalWidth), 0, dst.width);
+    const std::int64_t y0 = Clamp(top, 0, dst.height);
+    const std::int64_t y1 =
+        Clamp(DeviceEdge(dst, std::int64_t{y} + src.logicalHeight), 0, dst.height);
+    const auto sourceIndex = [&](std::int64_t device, int origin, int size) {
+        const double logical = (static_cast<double>(device) + 0.5) / dst.scale - origin;
+        return Clamp(static_cast<std::int64_t>(std::floor(logical * src.scale)), 0, size - 1);
+    };
+    for (std::int64_t row = y0; row < y1; ++row) {
+        const auto* from =
+            src.pixels.data() + std::size_t(sourceIndex(row, y, src.height)) * src.width;
+        auto* to = dst.pixels.data() + row * dst.width;
+        for (std::int64_t col = x0; col < x1; ++col)
+            to[col] = from[sourceIndex(col, x, src.width)];
     }
 }
 
 void EnlargeNearest(Surface& dst, const Surface& src, int factor) {
     if (factor < 1) return;
-    const int w = std::min<std::int64_t>(dst.width, std::int64_t{src.width} * factor);
-    const int h = std::min<std::int64_t>(dst.height, std::int64_t{src.height} * factor);
-    if (w <= 0 || h <= 0) return;
-    // Each source row is spread once, in runs of factor pixels, and the
+    // Device columns and rows where each source pixel's block begins.
+    const auto edges = [&](int count, int limit) {
+        std::vector<int> at;
+        for (std::int64_t i = 0; i <= count; ++i) {
+            const std::int64_t e = Clamp(DeviceEdge(dst, i * factor), 0, limit);
+            at.push_back(static_cast<int>(e));
+            if (e == limit) break;
+        }
+        return at;
+    };
+    const std::vector<int> cols = edges(src.width, dst.width);
+    const std::vector<int> rows = edges(src.height, dst.height);
+    if (cols.size() < 2 || rows.size() < 2) return;
+    const int w = cols.back();
+    // Each source row is spread once, in runs of one block each, and the
     // following rows of its block are copies of that one: the magnifier does
     // this on every tick.
-    for (int y = 0; y < h; y += factor) {
-        const auto* from = src.pixels.data() + std::size_t(y / factor) * src.width;
-        auto* row = dst.pixels.data() + std::size_t(y) * dst.width;
-        for (int x = 0, sx = 0; x < w; x += factor, ++sx)
-            std::fill_n(row + x, std::min(factor, w - x), from[sx]);
-        for (int copy = y + 1; copy < std::min(h, y + factor); ++copy)
+    for (std::size_t sy = 0; sy + 1 < rows.size(); ++sy) {
+        if (rows[sy] == rows[sy + 1]) continue;
+        const auto* from = src.pixels.data() + sy * src.width;
+        auto* row = dst.pixels.data() + std::size_t(rows[sy]) * dst.width;
+        for (std::size_t sx = 0; sx + 1 < cols.size(); ++sx)
+            std::fill(row + cols[sx], row + cols[sx + 1], from[sx]);
+        for (int copy = rows[sy] + 1; copy < rows[sy + 1]; ++copy)
             std::copy_n(row, w, dst.pixels.data() + std::size_t(copy) * dst.width);
     }
 }
 
 Color PixelAt(const Surface& s, int x, int y) {
-    if (x < 0 || y < 0 || x >= s.width || y >= s.height) return -1;
-    return ColorFromPixel(s.pixels[std::size_t(y) * s.width + x]);
+    if (x < 0 || y < 0 || x >= s.logicalWidth || y >= s.logicalHeight) return -1;
+    const std::int64_t col = std::min<std::int64_t>(DeviceEdge(s, x), s.width - 1);
+    const std::int64_t row = std::min<std::int64_t>(DeviceEdge(s, y), s.height - 1);
+    if (col < 0 || row < 0) return -1;
+    return ColorFromPixel(s.pixels[std::size_t(row) * s.width + col]);
 }
 
 }  // namespace tk

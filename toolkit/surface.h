@@ -12,17 +12,31 @@ namespace tk {
 
 // Words are 0xFFRRGGBB, which a 32-bit native image reads directly (the top
 // byte is set because some font engines treat it as alpha; nothing reads it).
+//
+// A surface has a logical size, in the layout's pixels, and a scale: the
+// display's device pixels per logical pixel. width, height and pixels are the
+// device pixels, the logical size times the scale, rounded up. Every drawing
+// call below takes logical coordinates and fills the device pixels between
+// the rounded edges, edge(v) = round(v x scale), so neighbouring shapes tile
+// without gaps and a one-pixel line becomes a crisp block line. At scale 1
+// logical and device pixels are the same.
 struct Surface {
-    int width = 0;
+    int width = 0;  // device pixels
     int height = 0;
     std::vector<std::uint32_t> pixels;
+    int logicalWidth = 0;
+    int logicalHeight = 0;
+    double scale = 1;
 
     Surface() = default;
-    Surface(int w, int h, Color fill);
-    // Changes the size, keeping what was drawn at the top left and filling
-    // the new area with the given colour.
+    Surface(int w, int h, Color fill, double scale = 1);
+    // Changes the logical size, keeping the scale and what was drawn at the
+    // top left, and filling the new area with the given colour.
     void Resize(int w, int h, Color fill);
 };
+
+// The device pixel at which logical coordinate v begins.
+std::int64_t DeviceEdge(const Surface& s, std::int64_t v);
 
 std::uint32_t PixelFromColor(Color c);
 Color ColorFromPixel(std::uint32_t pixel);
@@ -35,12 +49,16 @@ void OutlineRect(Surface& s, int x, int y, int w, int h, Color c);
 void DrawLine(Surface& s, int x1, int y1, int x2, int y2, Color c);
 // Left colour at column x, approaching the right colour at column x + w.
 void FillHorizontalGradient(Surface& s, int x, int y, int w, int h, Color left, Color right);
-// Copies src with its top-left corner at (x, y).
+// Copies src with its top-left corner at (x, y); a source of another scale is
+// resampled to the nearest device pixel.
 void CopySurface(Surface& dst, const Surface& src, int x, int y);
-// Nearest-neighbour enlargement: every pixel of src becomes a factor x factor
-// block of dst, from dst's top left; what does not fit in dst is dropped.
+// Nearest-neighbour enlargement: every device pixel of src becomes a
+// factor x factor block of logical pixels of dst, from dst's top left; what
+// does not fit in dst is dropped. (src is typically a grab of physical screen
+// pixels.)
 void EnlargeNearest(Surface& dst, const Surface& src, int factor);
-// The colour of one pixel, or -1 outside the surface.
+// The colour of one logical pixel (its top-left device pixel), or -1 outside
+// the surface.
 Color PixelAt(const Surface& s, int x, int y);
 
 }  // namespace tk

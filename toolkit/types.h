@@ -105,7 +105,7 @@ enum ColorSlot : int {
 
 // Window creation flags.
 enum WindowFlags : unsigned {
-    WindowCentered = 1u << 0,  // ignore x and y; centre on the primary screen
+    WindowCentered = 1u << 0,  // ignore x and y; centre in the primary work area
     WindowHidden = 1u << 1,    // create without showing
     WindowNoFocus = 1u << 2,   // a tool window that never takes the keyboard focus
 };

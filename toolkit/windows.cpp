@@ -50,9 +50,11 @@ std::intptr_t NewWindow(int number, int x, int y, int w, int h, const std::u16st
         CloseWindow(number);
     }
     if (flags & WindowCentered) {
-        const Size screen = backend::PrimaryScreenSize();
-        x = screen.width > w ? (screen.width - w) / 2 : 0;
-        y = screen.height > h ? (screen.height - h) / 2 : 0;
+        // In the work area, so no panel covers it; where it does not fit, its
+        // top edge (the title bar) stays at the area's top, within reach.
+        const Rect area = backend::PrimaryWorkArea();
+        x = area.x + (area.width > w ? (area.width - w) / 2 : 0);
+        y = area.y + (area.height > h ? (area.height - h) / 2 : 0);
     }
     const NativeHandle handle =
         backend::NewWindow({x, y, w, h}, title, owner, flags & WindowNoFocus);
@@ -85,7 +87,8 @@ bool IsWindow(int number) {
 
 std::vector<int> WindowNumbers() {
     std::vector<int> numbers;
-    for (const auto& [number, w] : Windows()) numbers.push_back(number);
+    for (const auto& [number, w] : Windows())
+        numbers.push_back(number);
     return numbers;
 }
 
@@ -139,6 +142,10 @@ void SetWindowTopmost(int number, bool topmost) {
     if (Window* w = Find(number)) backend::SetWindowTopmost(w->handle, topmost);
 }
 
+void SuspendWindowUpdates(int number, bool suspend) {
+    if (Window* w = Find(number)) backend::SuspendWindowUpdates(w->handle, suspend);
+}
+
 void SetWindowData(int number, std::intptr_t data) {
     if (Window* w = Find(number)) w->data = data;
 }
@@ -153,6 +160,10 @@ Size PrimaryScreenSize() {
 }
 
 Point PointerPosition() {
+    return backend::DesktopFromPhysical(SystemServices().pointerPosition());
+}
+
+Point PhysicalPointerPosition() {
     return SystemServices().pointerPosition();
 }
 

@@ -10,7 +10,8 @@
 namespace tk {
 
 // Opens a window with the given inner size at (x, y) on the screen, or centred
-// on the primary screen with WindowCentered (at 0 where it does not fit).
+// in the primary screen's work area with WindowCentered (at the area's left
+// or top edge where it does not fit).
 // owner is the native handle of the owning window, or 0. The new window's
 // gadget list becomes the current one. Returns the native handle, the new
 // number for AnyNumber, 0 on failure.
@@ -35,11 +36,17 @@ int WindowHeight(int number);
 void ResizeWindow(int number, int x, int y, int w, int h);
 void SetWindowColor(int number, Color color);
 void SetWindowTopmost(int number, bool topmost);
+// Holds back every change to the window from the screen until resumed, then
+// shows it all at once; the window stays shown meanwhile.
+void SuspendWindowUpdates(int number, bool suspend);
 void SetWindowData(int number, std::intptr_t data);
 std::intptr_t GetWindowData(int number);
 
 Size PrimaryScreenSize();
+// The pointer in desktop coordinates, where windows are placed (logical).
 Point PointerPosition();
+// The pointer in the screen's physical pixels, where the screen is read.
+Point PhysicalPointerPosition();
 
 }  // namespace tk
 

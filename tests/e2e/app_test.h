@@ -39,8 +39,11 @@ class AppTest : public ::testing::Test {
         EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
     }
 
-    // Points are in window coordinates; Screen() turns them into screen ones.
-    Point Screen(Point p) const { return {origin.x + p.x, origin.y + p.y}; }
+    // Points are in window coordinates, in the layout's logical pixels;
+    // Screen() turns them into physical screen ones (see ScaledOffset).
+    Point Screen(Point p) const {
+        return {origin.x + ScaledOffset(p.x), origin.y + ScaledOffset(p.y)};
+    }
     // Waits for the move to happen; one to where the pointer already is would
     // never come.
     static void MoveTo(Point screen) {

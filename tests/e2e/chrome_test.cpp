@@ -145,9 +145,7 @@ class ChromeTest : public ::testing::Test {
     }
     void Click(Point p, int button) { ASSERT_TRUE(MoveTo(p, "click " + std::to_string(button))); }
     // A right click on the title bar as a hand makes it: the press switches
-    // the look, which unmaps and maps the window, and the button comes up
-    // once the new look shows. A release that falls into the unmapped moment
-    // never reaches the window, and the pointer then counts as still held.
+    // the look, and the button comes up once the new look shows.
     void SwitchLook(bool toDark) {
         ASSERT_TRUE(MoveTo(TitleFill, "mousedown 3"));
         const QRgb strip = toDark ? 0x2E2821 : 0xE5E4E5;

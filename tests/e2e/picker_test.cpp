@@ -2,6 +2,9 @@
 // pointer outside the window; a middle press shows the magnifier; a left
 // press anywhere picks; the three format buttons rewrite the picked code.
 #include "tests/e2e/app_test.h"
+#include "tests/e2e/desktop.h"
+
+#include <cmath>
 
 namespace {
 
@@ -29,18 +32,19 @@ TEST_F(PickerTest, PicksFromTheDesktopAndRewritesTheCode) {
     // The magnifier: 202 x 202 at the window's left + 107, below where the web
     // panel starts + 18, a black border and the desktop enlarged inside.
     ClickAt(OutsideWindow, 2);
-    const Point magnifier = Screen({107, 404 + 18});
-    EXPECT_EQ(ScreenColorAt({magnifier.x + 101, magnifier.y + 101}, Desktop),
-              Desktop);  // the pointer's block
-    EXPECT_EQ(ScreenColorAt({magnifier.x + 1 + 96, magnifier.y + 1 + 96}, 0x000000),
-              0x000000u);  // inner ring
-    EXPECT_EQ(ScreenColorAt({magnifier.x + 1 + 95, magnifier.y + 1 + 95}, 0xFFFFFF),
-              0xFFFFFFu);                                                            // outer ring
-    EXPECT_EQ(ScreenColorAt({magnifier.x, magnifier.y + 50}, 0x000000), 0x000000u);  // its border
-    EXPECT_EQ(ScreenColorAt({magnifier.x + 10, magnifier.y + 10}, Desktop), Desktop);
+    const auto magnifier = [this](int x, int y) { return Screen({107 + x, 404 + 18 + y}); };
+    EXPECT_EQ(ScreenColorAt(magnifier(101, 101), Desktop), Desktop);  // the pointer's block
+    // At a fractional scale each window's corner is rounded to a device pixel
+    // on its own, so the one-pixel rings are probed only where that is exact.
+    if (std::floor(DisplayScale()) == DisplayScale()) {
+        EXPECT_EQ(ScreenColorAt(magnifier(1 + 96, 1 + 96), 0x000000), 0x000000u);  // inner ring
+        EXPECT_EQ(ScreenColorAt(magnifier(1 + 95, 1 + 95), 0xFFFFFF), 0xFFFFFFu);  // outer ring
+    }
+    EXPECT_EQ(ScreenColorAt(magnifier(0, 50), 0x000000), 0x000000u);  // its border
+    EXPECT_EQ(ScreenColorAt(magnifier(10, 10), Desktop), Desktop);
 
     ClickAt(OutsideWindow, 1);  // picks and disarms; the magnifier goes
-    EXPECT_NE(ScreenColorAt({magnifier.x + 10, magnifier.y + 10}, 0xF5F4F5), Desktop);
+    EXPECT_NE(ScreenColorAt(magnifier(10, 10), 0xF5F4F5), Desktop);
     EXPECT_EQ(CopyField(PickField), "rgb(26,43,60)");
 
     const std::pair<Point, const char*> steps[] = {
@@ -67,6 +71,27 @@ TEST_F(PickerTest, PicksWhileAnotherProgramHoldsThePointer) {
         xclient::UngrabPointer(grabber.get());
     }
     EXPECT_EQ(CopyField(PickField), "rgb(26,43,60)");
+}
+
+// A line one physical pixel wide on the desktop: the picker reads the screen
+// pixel under the pointer whatever the display scale, so the line is hit
+// exactly and its neighbours are not.
+TEST_F(PickerTest, PicksALineOnePhysicalPixelWide) {
+    constexpr QRgb Line = 0xC0FFEE;  // red 192, green 255, blue 238
+    const xclient::Window line = desktop::MapPatch(display.get(), {101, 40, 1, 60}, Line);
+    ASSERT_NE(line, 0u);
+    ASSERT_EQ(ScreenColorAt({101, 70}, Line), Line);
+    const std::pair<Point, const char*> picks[] = {
+        {{101, 70}, "rgb(192,255,238)"},
+        {{100, 70}, "rgb(26,43,60)"},
+        {{102, 70}, "rgb(26,43,60)"},
+    };
+    for (const auto& [at, expected] : picks) {
+        Click(PickerCheck);
+        ClickAt(at, 1);
+        EXPECT_EQ(CopyField(PickField), expected) << at.x << ", " << at.y;
+    }
+    desktop::Destroy(display.get(), line);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <thread>
 
 extern char** environ;
@@ -19,7 +20,8 @@ namespace {
 bool StripPainted(xclient::Display* display, xclient::Window window) {
     const auto geometry = xclient::WindowGeometry(display, window);
     if (!geometry) return false;
-    const auto pixel = xclient::PixelAt(display, geometry->x + 21, geometry->y + 50);
+    const auto pixel =
+        xclient::PixelAt(display, geometry->x + ScaledOffset(21), geometry->y + ScaledOffset(50));
     return pixel && ((*pixel & 0xFFFFFF) == 0xE5E4E5 || (*pixel & 0xFFFFFF) == 0x2E2821);
 }
 
@@ -83,6 +85,15 @@ std::string DescribeStatus(int status) {
     if (WIFEXITED(status)) return "exit code " + std::to_string(WEXITSTATUS(status));
     if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
     return "wait status " + std::to_string(status);
+}
+
+double DisplayScale() {
+    const char* scale = getenv("TINTWELL_E2E_SCALE");
+    return scale && *scale ? atof(scale) : 1.0;
+}
+
+int ScaledOffset(int logical) {
+    return static_cast<int>(std::floor((logical + 0.5) * DisplayScale()));
 }
 
 std::vector<std::string> AppEnvironment() {

@@ -28,10 +28,9 @@ class RunningApp {
     std::optional<int> PollExit();
     std::optional<int> WaitExit(std::chrono::milliseconds timeout);
     // The main window once it is ready for input, within 10 s; on failure
-    // `why` says what happened. The start maps the window, and the last theme
-    // pass of the build unmaps and maps it again: input sent in between would
-    // be lost. The collapse strip is painted only by that pass, so once it
-    // shows either look's colour the window is here to stay.
+    // `why` says what happened. The window is first shown with its look
+    // applied; the collapse strip is painted only by that pass, so once it
+    // shows either look's colour the window is ready.
     std::optional<xclient::Window> WaitForWindow(xclient::Display* display, std::string& why);
 
   private:
@@ -40,6 +39,13 @@ class RunningApp {
 };
 
 std::string DescribeStatus(int status);
+
+// The display scale the tool runs at (TINTWELL_E2E_SCALE, 1 when unset): the
+// window and everything in it are that many times larger on the screen.
+double DisplayScale();
+// The physical offset of the middle of a logical pixel's block from the
+// window's corner: the pixel itself at scale 1.
+int ScaledOffset(int logical);
 
 // This process's environment for the tool: as it is, and with LD_PRELOAD set
 // to $TINTWELL_APP_PRELOAD when that is set (which cuts the tool's view of

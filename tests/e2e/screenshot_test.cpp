@@ -65,8 +65,7 @@ TEST(Screenshots, EachLook) {
     EXPECT_EQ(Rgb(light, StripX, StripY), LightStrip);
     EXPECT_TRUE(light.save(QString::fromStdString((out / "screenshot-light.png").string())));
 
-    // Released only once the new look shows: the switch unmaps and maps the
-    // window, and a release in between would be lost.
+    // Released only once the new look shows, as a hand would.
     ASSERT_TRUE(RunCommand("xdotool mousemove --sync " + std::to_string(at->x + TitleX) + " " +
                            std::to_string(at->y + TitleY) + " mousedown 3"));
     const auto strip = [&] {

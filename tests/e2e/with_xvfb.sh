@@ -6,6 +6,9 @@
 # The display gets a free number from the X server itself (-displayfd), so parallel runs do not
 # race. The command also gets its own XDG_CONFIG_HOME and XDG_RUNTIME_DIR, and no Wayland.
 # TINTWELL_XVFB_SCREEN sets the screen (default 1280x1024x24).
+# TINTWELL_XVFB_WM=openbox runs that window manager on the display first, as a desktop would.
+# TINTWELL_XVFB_DPI=144 loads "Xft.dpi: 144" into the display's resources (xrdb), as a desktop's
+# display-scale setting does.
 set -euo pipefail
 
 if (($# == 0)); then
@@ -19,6 +22,7 @@ fi
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/tintwell-xvfb.XXXXXX")
 xvfb_pid=
+wm_pid=
 cmd_pid=
 
 # shellcheck disable=SC2317  # called from the EXIT trap
@@ -26,6 +30,10 @@ cleanup() {
     if [[ -n $cmd_pid ]] && kill -0 "$cmd_pid" 2>/dev/null; then
         kill -TERM "$cmd_pid" 2>/dev/null || true
         wait "$cmd_pid" 2>/dev/null || true
+    fi
+    if [[ -n $wm_pid ]]; then
+        kill -TERM "$wm_pid" 2>/dev/null || true
+        wait "$wm_pid" 2>/dev/null || true
     fi
     if [[ -n $xvfb_pid ]]; then
         kill -TERM "$xvfb_pid" 2>/dev/null || true
@@ -56,6 +64,39 @@ export DISPLAY=":$display"
 export XDG_CONFIG_HOME="$tmp/config"
 export XDG_RUNTIME_DIR="$tmp/runtime"
 unset WAYLAND_DISPLAY
+
+if [[ -n ${TINTWELL_XVFB_DPI:-} ]]; then
+    echo "Xft.dpi: $TINTWELL_XVFB_DPI" | xrdb -merge ||
+        { echo "with_xvfb.sh: xrdb failed; install x11-xserver-utils: scripts/setup.sh" >&2; exit 1; }
+fi
+
+case ${TINTWELL_XVFB_WM:-} in
+    "") ;;
+    openbox)
+        command -v openbox >/dev/null 2>&1 ||
+            { echo "with_xvfb.sh: openbox not found; install it: scripts/setup.sh" >&2; exit 127; }
+        # Debian's configuration without the menus that presses on the bare desktop open: the
+        # picker's tests press there, and the menu would cover the pixels they read.
+        sed '/<context name="Root">/,/<\/context>/d' /etc/xdg/openbox/rc.xml >"$tmp/openbox.xml"
+        openbox --sm-disable --config-file "$tmp/openbox.xml" >"$tmp/wm.log" 2>&1 </dev/null &
+        wm_pid=$!
+        # Managing once it names itself on the root window (_NET_SUPPORTING_WM_CHECK).
+        for _ in $(seq 100); do
+            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+            kill -0 "$wm_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+            echo "with_xvfb.sh: openbox did not start; its log:" >&2
+            tail -n 20 "$tmp/wm.log" >&2
+            exit 1
+        fi
+        ;;
+    *)
+        echo "with_xvfb.sh: unknown TINTWELL_XVFB_WM '$TINTWELL_XVFB_WM' (openbox or empty)" >&2
+        exit 2
+        ;;
+esac
 
 # In the background, so that a TERM (e.g. a test timeout) is handled at once, not after it ends.
 "$@" <&0 &

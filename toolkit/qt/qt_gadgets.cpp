@@ -22,9 +22,13 @@ namespace {
 
 using core::PointerAction;
 
+// Drawn at the widget's logical origin, its device pixels land one to one on
+// the screen's when the scales agree.
 QImage QtImageOf(const Surface& s) {
-    return QImage(reinterpret_cast<const uchar*>(s.pixels.data()), s.width, s.height, s.width * 4,
-                  QImage::Format_RGB32);
+    QImage image(reinterpret_cast<const uchar*>(s.pixels.data()), s.width, s.height, s.width * 4,
+                 QImage::Format_RGB32);
+    image.setDevicePixelRatio(s.scale);
+    return image;
 }
 
 int QtButtons(Qt::MouseButtons buttons) {

@@ -2,9 +2,12 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
+#include <QIcon>
 #include <QScreen>
 #include <QSocketNotifier>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -21,6 +24,16 @@ QtState& QtBackend() {
 }
 
 namespace {
+
+// The executable's icon in all its sizes, built into it as a Qt resource (see
+// resources/icon); none in a program without it, such as the tests.
+QIcon QtApplicationIcon() {
+    QIcon icon;
+    const QDir folder(QStringLiteral(":/application-icon"));
+    for (const QString& name : folder.entryList({QStringLiteral("*.png")}, QDir::Files))
+        icon.addFile(folder.filePath(name));
+    return icon;
+}
 
 // Qt's own answer to an X server it cannot reach is a message of several
 // lines and an abort. Asking first gives one line and an ordinary failure.
@@ -51,9 +64,11 @@ using namespace tk::qt;
 void Init() {
     QtState& st = QtBackend();
     if (st.app) return;
-    // One layout pixel is one screen pixel: the window is laid out in pixels.
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    qunsetenv("QT_SCALE_FACTOR");
+    // The desktop's scale as every Qt program takes it (Xft.dpi,
+    // QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS), fractions kept: 144 dpi is
+    // 1.5, not 2. The layout stays in logical pixels and Qt multiplies it.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     // Reading the screen and seeing presses outside the window need X11,
     // so a Wayland session runs us through XWayland.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
@@ -70,6 +85,7 @@ void Init() {
     QFont::insertSubstitutions(QStringLiteral("Microsoft Sans Serif"),
                                {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     st.defaultFont = std::make_unique<QFont>(QApplication::font());
+    QApplication::setWindowIcon(QtApplicationIcon());
 }
 
 void Shutdown() {
@@ -109,16 +125,42 @@ Size PrimaryScreenSize() {
     return {size.width(), size.height()};
 }
 
-int VerticalDpi() {
+Rect PrimaryWorkArea() {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? qRound(screen->logicalDotsPerInchY()) : 0;
+    if (!screen) return {};
+    const QRect area = screen->availableGeometry();
+    return {area.x(), area.y(), area.width(), area.height()};
+}
+
+double DeviceScale(NativeHandle windowOrGadget) {
+    if (windowOrGadget) return QtWidget(windowOrGadget)->devicePixelRatioF();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->devicePixelRatio() : 1.0;
 }
 
 Point PointerPosition() {
     Point position;
     if (X11PointerPosition(position)) return position;
+    // Off X11 only Qt's own, logical reading is there.
     const QPoint p = QCursor::pos();
     return {p.x(), p.y()};
+}
+
+// Qt keeps each screen's top-left corner where it is in physical pixels and
+// divides the distances from it by the screen's scale.
+Point DesktopFromPhysical(Point physical) {
+    const QPoint p(physical.x, physical.y);
+    const QScreen* on = QGuiApplication::primaryScreen();
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect logical = screen->geometry();
+        const QRect native(logical.topLeft(), logical.size() * screen->devicePixelRatio());
+        if (native.contains(p)) on = screen;
+    }
+    if (!on || on->devicePixelRatio() == 1.0) return physical;
+    const QPoint origin = on->geometry().topLeft();
+    const double scale = on->devicePixelRatio();
+    return {origin.x() + static_cast<int>(std::floor((p.x() - origin.x()) / scale)),
+            origin.y() + static_cast<int>(std::floor((p.y() - origin.y()) / scale))};
 }
 
 }  // namespace tk::backend

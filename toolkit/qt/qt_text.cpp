@@ -40,6 +40,8 @@ void DrawText(Surface& surface, FontHandle font, int x, int y, const std::u16str
     if (surface.width == 0 || surface.height == 0) return;
     QImage image(reinterpret_cast<uchar*>(surface.pixels.data()), surface.width, surface.height,
                  surface.width * 4, QImage::Format_RGB32);
+    // Logical coordinates and font sizes; the glyphs at the device pixels.
+    image.setDevicePixelRatio(surface.scale);
     QPainter painter(&image);
     painter.setFont(QtFont(font));
     const QFontMetrics metrics(QtFont(font));

@@ -72,6 +72,8 @@ NativeHandle NewWindow(const Rect& rect, const std::u16string& title, NativeHand
     w->setAttribute(Qt::WA_ShowWithoutActivating, withoutFocus);
     w->setWindowTitle(QtString(title));
     w->setGeometry(rect.x, rect.y, rect.width, rect.height);
+    // Minimum = maximum goes to the window manager as the size hints.
+    w->setFixedSize(rect.width, rect.height);
     return QtHandle(w);
 }
 
@@ -101,7 +103,7 @@ bool IsWindowVisible(NativeHandle window) {
 void SetWindowGeometry(NativeHandle window, const Rect& rect) {
     QWidget* w = QtWidget(window);
     w->move(rect.x, rect.y);
-    w->resize(rect.width, rect.height);
+    w->setFixedSize(rect.width, rect.height);
 }
 
 Rect WindowGeometry(NativeHandle window) {
@@ -116,6 +118,11 @@ void SetWindowBackground(NativeHandle window, Color color) {
     palette.setColor(QPalette::Window, QtColor(color));
     w->setPalette(palette);
     w->setAutoFillBackground(true);
+}
+
+void SuspendWindowUpdates(NativeHandle window, bool suspend) {
+    // Enabling updates again repaints the whole window in one pass.
+    QtWidget(window)->setUpdatesEnabled(!suspend);
 }
 
 void SetWindowTopmost(NativeHandle window, bool topmost) {

@@ -111,12 +111,22 @@ Size PrimaryScreenSize() {
     return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
 
-int VerticalDpi() {
-    HDC screen = GetDC(nullptr);
-    if (!screen) return 0;
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return dpi;
+Rect PrimaryWorkArea() {
+    RECT area{};
+    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0)) {
+        const Size screen = PrimaryScreenSize();
+        return {0, 0, screen.width, screen.height};
+    }
+    return {area.left, area.top, area.right - area.left, area.bottom - area.top};
+}
+
+// Windows are laid out one logical pixel to one device pixel here so far.
+double DeviceScale(NativeHandle) {
+    return 1.0;
+}
+
+Point DesktopFromPhysical(Point physical) {
+    return physical;
 }
 
 Point PointerPosition() {

@@ -134,4 +134,12 @@ void SetWindowTopmost(NativeHandle window, bool topmost) {
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
+void SuspendWindowUpdates(NativeHandle window, bool suspend) {
+    HWND hwnd = Win32Hwnd(window);
+    SendMessageW(hwnd, WM_SETREDRAW, suspend ? FALSE : TRUE, 0);
+    if (!suspend)
+        RedrawWindow(hwnd, nullptr, nullptr,
+                     RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
 }  // namespace tk::backend
