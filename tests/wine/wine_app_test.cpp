@@ -175,6 +175,15 @@ class WineAppTest : public ::testing::Test {
         } while (Clock::now() < deadline);
         return seen ? *seen & 0xFFFFFF : 0xFFFFFFFF;
     }
+    // Closes it as the window manager's close button would, and waits.
+    void CloseDialog(xclient::Window dialog, const char* title) {
+        ASSERT_TRUE(xclient::SendCloseRequest(display.get(), dialog));
+        const auto deadline = Clock::now() + 3s;
+        while (xclient::FindWindowNow(display.get(), title, 0, true) && Clock::now() < deadline)
+            std::this_thread::sleep_for(50ms);
+        ASSERT_FALSE(xclient::FindWindowNow(display.get(), title, 0, true))
+            << "the dialog stays open";
+    }
     void ExpectLook(bool dark) {
         for (const Probe& probe : Probes) {
             const QRgb expected = dark ? probe.dark : probe.light;
@@ -261,7 +270,7 @@ TEST_F(WineAppTest, TheColourDialogHandsItsChoiceBack) {
 
 // While the font dialog is open the tool's window takes no input: a click on
 // the PureBasic convert button (below the dialog) converts nothing, and the
-// typed code is still there after.
+// typed code is still there to convert after.
 TEST_F(WineAppTest, TheFontDialogHoldsOffTheWindow) {
     Click(PbField);
     ASSERT_TRUE(RunCommand("xdotool type --delay 30 '$3C2B1A'"));
@@ -270,12 +279,9 @@ TEST_F(WineAppTest, TheFontDialogHoldsOffTheWindow) {
     ASSERT_TRUE(dialog) << "no font dialog";
     Click(PbButton);
     EXPECT_NE(Hex(ColorAt(PbButtonFill, 0x1A2B3C, 1s)), Hex(0x1A2B3C));
-    ASSERT_TRUE(xclient::SendCloseRequest(display.get(), *dialog));
-    const auto deadline = Clock::now() + 3s;
-    while (xclient::FindWindowNow(display.get(), "Font", 0, true) && Clock::now() < deadline)
-        std::this_thread::sleep_for(50ms);
-    ASSERT_FALSE(xclient::FindWindowNow(display.get(), "Font", 0, true)) << "the dialog stays open";
-    EXPECT_EQ(CopyField(PbField), "$3C2B1A");
+    CloseDialog(*dialog, "Font");
+    Click(PbButton);
+    EXPECT_EQ(Hex(ColorAt(PbButtonFill, 0x1A2B3C)), Hex(0x1A2B3C));
 }
 
 // Tab and Shift+Tab go through the fields and check boxes in layout order;
@@ -300,13 +306,16 @@ TEST_F(WineAppTest, TabMovesTheFocusAndTheSpaceBarTicks) {
     EXPECT_EQ(Hex(ColorAt(PbButtonFill, 0x102030)), Hex(0x102030)) << "Shift+Tab did not";
 }
 
-// Leaving the window and coming back (the theme switch hides and shows it)
-// gives the field its focus back with the text selected: typing replaces it.
+// Leaving the window for a dialog and coming back gives the field its focus
+// back with the text selected: typing replaces it.
 TEST_F(WineAppTest, AFieldKeepsTheFocusAcrossADeactivation) {
     Click(WebField);
     ASSERT_TRUE(RunCommand("xdotool type --delay 30 '#1A2B3C'"));
-    Click(TitleFill, 3);
-    ASSERT_EQ(Hex(ColorAt(StripBack, 0x2E2821)), Hex(0x2E2821));
+    Click(BackColorButton);
+    const auto dialog = xclient::FindWindow(display.get(), "Color", 10s, 0, true);
+    ASSERT_TRUE(dialog) << "no colour dialog";
+    CloseDialog(*dialog, "Color");
+    std::this_thread::sleep_for(300ms);
     ASSERT_TRUE(RunCommand("xdotool type --delay 30 '#102030'"));
     Click(WebButton);
     EXPECT_EQ(Hex(ColorAt(WebButtonFill, 0x102030)), Hex(0x102030));

@@ -7,6 +7,7 @@
 //       STATIC texts and images
 //   [x] fonts: GDI fonts; text drawn through a DIB section into the buffer
 //   [x] focus: Tab order and the focus given back on activation
+//   [x] display scale: per-monitor v2; layout and fonts x dpi / 96
 //   [x] timers: SetTimer on the window
 //   [x] pointer: GetCursorPos
 //   [x] screen: GetPixel and StretchBlt from the screen DC; WH_MOUSE_LL hook
@@ -33,7 +34,9 @@
 
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "toolkit/mouse_observer.h"
 #include "toolkit/surface.h"
@@ -44,6 +47,13 @@ namespace tk::win32 {
 // The private messages of our windows.
 inline constexpr UINT WakeMessage = WM_APP + 1;
 inline constexpr UINT PressMessage = WM_APP + 2;  // one press waits in Win32State::presses
+
+// A font as the core knows it: its logical height, and the GDI font made at
+// the windows' device pixels (remade when the display scale changes).
+struct Win32Font {
+    LOGFONTW logical{};  // lfHeight in logical pixels
+    HFONT device = nullptr;
+};
 
 // What the backend keeps for one child gadget.
 struct Win32Gadget {
@@ -56,19 +66,27 @@ struct Win32Gadget {
     Color back = -1;
     HBRUSH backBrush = nullptr;
     unsigned order = 0;  // when it was made: the order Tab goes in
+    Rect logical;        // its place in the parent, in logical pixels
+    Win32Font* font = nullptr;
 };
 
 struct Win32TopLevel {
     HBRUSH background = nullptr;
     bool withoutFocus = false;
     HWND focus = nullptr;  // the gadget to give the focus back to on activation
+    Size logical;          // the inner size in logical pixels
 };
 
 struct Win32State {
     HINSTANCE instance = nullptr;
     HWND messageWindow = nullptr;  // wakes the loop, carries observed presses
     LONG wakePending = 0;
-    HFONT defaultFont = nullptr;
+    Win32Font defaultFont;
+    std::vector<std::unique_ptr<Win32Font>> fonts;  // made by NewFont, not yet freed
+    // Device pixels per logical pixel of the tool's windows: the dpi of the
+    // display they are on / 96. The desktop's coordinates are divided by it
+    // too, so window positions and sizes stay in one logical unit.
+    double scale = 1;
     HDC measureDc = nullptr;  // a memory DC for measuring text
     std::map<HWND, Win32TopLevel> windows;
     std::map<HWND, Win32Gadget> gadgets;
@@ -97,6 +115,20 @@ bool Win32HandleTab(const MSG& msg);
 bool Win32OnActivate(HWND window, WPARAM wParam);
 // Hands the oldest press the hook saw to the observer, on the loop's own turn.
 void Win32ReportPress();
+
+// Display scale (win32_dpi.cpp).
+// Asks for per-monitor awareness (where the manifest was not read) and takes
+// the primary display's scale.
+void Win32InitScale();
+// WM_DPICHANGED: every window and gadget re-placed and every font remade at
+// the new scale, the window at the place the system suggests.
+void Win32OnDpiChanged(HWND window, WPARAM wParam, const RECT* suggested);
+// Logical to device pixels and back, at the windows' scale.
+int Win32Px(double logical);
+int Win32Logical(int device);  // rounded down: the logical pixel it lies in
+RECT Win32DeviceRect(const Rect& logical);
+// Makes the font's device GDI font at the scale.
+void Win32MakeDeviceFont(Win32Font& font, double scale);
 
 inline constexpr const wchar_t* WindowClassName = L"TintwellWindow";
 inline constexpr const wchar_t* CanvasClassName = L"TintwellCanvas";

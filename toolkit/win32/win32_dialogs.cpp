@@ -12,7 +12,7 @@ namespace {
 // both are put back when it closes.
 class ModalScope {
   public:
-    explicit ModalScope(HWND owner) : owner_(owner) {
+    explicit ModalScope(HWND owner) : owner_(owner), active_(GetActiveWindow()) {
         EnumThreadWindows(GetCurrentThreadId(), Take, reinterpret_cast<LPARAM>(this));
     }
     ~ModalScope() {
@@ -23,6 +23,13 @@ class ModalScope {
                 SetWindowPos(t.window, HWND_TOPMOST, 0, 0, 0, 0,
                              SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         }
+        // The closing dialog handed the activation to its owner, or, when
+        // that is an invisible anchor, to no window of ours while the others
+        // were still disabled: the window the user came from gets it back.
+        const HWND now = GetActiveWindow();
+        if (active_ && active_ != owner_ && active_ != now && ::IsWindow(active_) &&
+            ::IsWindowVisible(active_) && (!now || !::IsWindowVisible(now)))
+            SetForegroundWindow(active_);
     }
     ModalScope(const ModalScope&) = delete;
     ModalScope& operator=(const ModalScope&) = delete;
@@ -52,6 +59,7 @@ class ModalScope {
     }
 
     HWND owner_;
+    HWND active_;
     std::vector<Taken> taken_;
 };
 
