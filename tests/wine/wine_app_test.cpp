@@ -144,7 +144,11 @@ class WineAppTest : public ::testing::Test {
         return exited;
     }
 
-    Point Screen(Point p) const { return {origin.x + p.x, origin.y + p.y}; }
+    // The middle of a window point's block of device pixels on the screen.
+    Point Screen(Point p) const {
+        return {origin.x + static_cast<int>((p.x + 0.5) * scale),
+                origin.y + static_cast<int>((p.y + 0.5) * scale)};
+    }
 
     static void MoveToScreen(Point s) {
         const std::string there = "X=" + std::to_string(s.x) + "\nY=" + std::to_string(s.y);
@@ -185,9 +189,20 @@ class WineAppTest : public ::testing::Test {
             << "the dialog stays open";
     }
     void ExpectLook(bool dark) {
+        const xclient::Size screen = xclient::ScreenSize(display.get());
         for (const Probe& probe : Probes) {
+            // A window taller than the screen is probed where it shows.
+            if (Screen(probe.at).y >= screen.height) continue;
             const QRgb expected = dark ? probe.dark : probe.light;
-            EXPECT_EQ(Hex(ColorAt(probe.at, expected)), Hex(expected))
+            QRgb seen = ColorAt(probe.at, expected);
+            // At a fractional scale the edges of nested gadgets round apart
+            // by a device pixel: a thin line may sit one beside.
+            const Point s = Screen(probe.at);
+            for (int dy = -1; scale != 1 && seen != expected && dy <= 1; ++dy)
+                for (int dx = -1; seen != expected && dx <= 1; ++dx)
+                    seen =
+                        xclient::PixelAt(display.get(), s.x + dx, s.y + dy).value_or(0) & 0xFFFFFF;
+            EXPECT_EQ(Hex(seen), Hex(expected))
                 << probe.what << ", " << (dark ? "dark" : "light") << " look";
         }
     }
@@ -199,6 +214,7 @@ class WineAppTest : public ::testing::Test {
     int status = 0;
     bool exited = false;
     Point origin{}, size{};
+    double scale = 1;  // the display's: dpi / 96
 };
 
 TEST_F(WineAppTest, OpensCentredInTheLightLook) {
@@ -319,6 +335,43 @@ TEST_F(WineAppTest, AFieldKeepsTheFocusAcrossADeactivation) {
     ASSERT_TRUE(RunCommand("xdotool type --delay 30 '#102030'"));
     Click(WebButton);
     EXPECT_EQ(Hex(ColorAt(WebButtonFill, 0x102030)), Hex(0x102030));
+}
+
+// The display at 150 % (144 dpi): the whole window, layout and fonts, is one
+// and a half times as large, its title bar stays on the 1024-row screen, and
+// a conversion works through it.
+class WineAppAt144Dpi : public WineAppTest {
+  protected:
+    static void SetDpi(int dpi) {
+        ASSERT_TRUE(RunCommand(Env("TINTWELL_WINE") +
+                               " reg add 'HKCU\\Control Panel\\Desktop' /v LogPixels /t "
+                               "REG_DWORD /d " +
+                               std::to_string(dpi) + " /f >/dev/null 2>&1"));
+    }
+    void SetUp() override {
+        SetDpi(144);
+        scale = 1.5;
+        WineAppTest::SetUp();
+    }
+    void TearDown() override {
+        WineAppTest::TearDown();
+        SetDpi(96);
+    }
+};
+
+TEST_F(WineAppAt144Dpi, TheWindowScalesAndConverts) {
+    EXPECT_EQ(size.x, 624);
+    EXPECT_EQ(size.y, 1200);
+    const xclient::Size screen = xclient::ScreenSize(display.get());
+    EXPECT_NEAR(origin.x, (screen.width - 624) / 2, 1);
+    EXPECT_EQ(origin.y, 0) << "taller than the screen: the title bar at the top";
+    ExpectLook(false);
+
+    Click(WebField);
+    ASSERT_TRUE(RunCommand("xdotool type --delay 30 '#1A2B3C'"));
+    Click(WebButton);
+    EXPECT_EQ(Hex(ColorAt(WebButtonFill, 0x1A2B3C)), Hex(0x1A2B3C));
+    EXPECT_EQ(CopyField(WebField), "rgba(26,43,60,1.0)");
 }
 
 }  // namespace
