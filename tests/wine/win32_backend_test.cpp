@@ -1,9 +1,10 @@
-// The mouse hook on real Win32 windows: the pixel of a left press is read in
-// the hook, before the press goes on, so a window that repaints once the
-// press has reached it does not change what is picked.
+// What the Win32 backend itself must get right on real windows: the pixel of
+// a left press read in the mouse hook, before the press goes on, and windows
+// of a fixed size.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "toolkit/backend.h"
@@ -73,6 +74,29 @@ TEST(Win32MouseHook, ThePickIsThePixelUnderThePressAsItCame) {
     EXPECT_TRUE(seen.hasPosition && seen.position.x == x && seen.position.y == y);
     EXPECT_TRUE(seen.hasColor) << "the hook read no pixel";
     EXPECT_EQ(picked, Red);
+}
+
+// No resize border, no maximise box, and the limits the system asks for are
+// the window's own size, also after the size changes (a fold).
+TEST(Win32Windows, KeepTheirSizeFixed) {
+    ASSERT_NE(tk::NewWindow(Win, 100, 100, 416, 800, u"fixed", tk::WindowHidden), 0);
+    HWND window = tk::win32::Win32Hwnd(tk::WindowHandle(Win));
+    EXPECT_FALSE(GetWindowLongW(window, GWL_STYLE) & (WS_THICKFRAME | WS_MAXIMIZEBOX));
+    const double scale = tk::backend::DeviceScale(tk::WindowHandle(Win));
+    for (const int height : {800, 455}) {
+        tk::ResizeWindow(Win, tk::Keep, tk::Keep, tk::Keep, height);
+        MINMAXINFO limits{};
+        SendMessageW(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+        const LONG w = std::lround(416 * scale), h = std::lround(height * scale);
+        EXPECT_EQ(limits.ptMinTrackSize.x, w);
+        EXPECT_EQ(limits.ptMaxTrackSize.x, w);
+        EXPECT_EQ(limits.ptMinTrackSize.y, h) << height;
+        EXPECT_EQ(limits.ptMaxTrackSize.y, h) << height;
+        RECT inner{};
+        GetClientRect(window, &inner);
+        EXPECT_EQ(inner.bottom, h);
+    }
+    tk::CloseWindow(Win);
 }
 
 }  // namespace
