@@ -8,8 +8,8 @@ packages=(
     qt6-base-dev qt6-qpa-plugins libx11-dev libxi-dev
     libgtest-dev googletest
     xvfb xdotool xclip x11-utils x11-xserver-utils fonts-liberation2 fontconfig
-    # A reparenting window manager for the end-to-end tests that run under one.
-    openbox
+    # Reparenting window managers for the end-to-end tests that run under one.
+    openbox fluxbox
     # The fuzz targets: clang with libFuzzer and the sanitizer runtimes.
     clang libclang-rt-14-dev
     # The icon, the install tree and the Debian package: rendering, validators, dpkg-shlibdeps,

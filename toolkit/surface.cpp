@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 namespace tk {
@@ -14,7 +15,9 @@ int ClampedSize(int n) {
 }
 
 int DeviceSize(int logical, double scale) {
-    return static_cast<int>(std::ceil(ClampedSize(logical) * scale - 1e-9));
+    const double device = std::ceil(ClampedSize(logical) * scale - 1e-9);
+    return device < std::numeric_limits<int>::max() ? static_cast<int>(device)
+                                                    : std::numeric_limits<int>::max();
 }
 
 std::int64_t Clamp(std::int64_t v, std::int64_t low, std::int64_t high) {

@@ -6,7 +6,8 @@
 # The display gets a free number from the X server itself (-displayfd), so parallel runs do not
 # race. The command also gets its own XDG_CONFIG_HOME and XDG_RUNTIME_DIR, and no Wayland.
 # TINTWELL_XVFB_SCREEN sets the screen (default 1280x1024x24).
-# TINTWELL_XVFB_WM=openbox runs that window manager on the display first, as a desktop would.
+# TINTWELL_XVFB_WM=openbox (or fluxbox) runs that window manager on the display first, as a
+# desktop would.
 # TINTWELL_XVFB_DPI=144 loads "Xft.dpi: 144" into the display's resources (xrdb), as a desktop's
 # display-scale setting does.
 set -euo pipefail
@@ -70,15 +71,22 @@ if [[ -n ${TINTWELL_XVFB_DPI:-} ]]; then
         { echo "with_xvfb.sh: xrdb failed; install x11-xserver-utils: scripts/setup.sh" >&2; exit 1; }
 fi
 
-case ${TINTWELL_XVFB_WM:-} in
+wm=${TINTWELL_XVFB_WM:-}
+case $wm in
     "") ;;
-    openbox)
-        command -v openbox >/dev/null 2>&1 ||
-            { echo "with_xvfb.sh: openbox not found; install it: scripts/setup.sh" >&2; exit 127; }
-        # Debian's configuration without the menus that presses on the bare desktop open: the
-        # picker's tests press there, and the menu would cover the pixels they read.
-        sed '/<context name="Root">/,/<\/context>/d' /etc/xdg/openbox/rc.xml >"$tmp/openbox.xml"
-        openbox --sm-disable --config-file "$tmp/openbox.xml" >"$tmp/wm.log" 2>&1 </dev/null &
+    openbox | fluxbox)
+        command -v "$wm" >/dev/null 2>&1 ||
+            { echo "with_xvfb.sh: $wm not found; install it: scripts/setup.sh" >&2; exit 127; }
+        if [[ $wm == openbox ]]; then
+            # Debian's configuration without the menus that presses on the bare desktop open:
+            # the picker's tests press there, and the menu would cover the pixels they read.
+            sed '/<context name="Root">/,/<\/context>/d' /etc/xdg/openbox/rc.xml >"$tmp/openbox.xml"
+            openbox --sm-disable --config-file "$tmp/openbox.xml" >"$tmp/wm.log" 2>&1 </dev/null &
+        else
+            # fluxbox keeps its settings in $HOME/.fluxbox: a home of its own.
+            mkdir -m 0700 "$tmp/wm-home"
+            HOME=$tmp/wm-home fluxbox >"$tmp/wm.log" 2>&1 </dev/null &
+        fi
         wm_pid=$!
         # Managing once it names itself on the root window (_NET_SUPPORTING_WM_CHECK).
         for _ in $(seq 100); do
@@ -87,13 +95,13 @@ case ${TINTWELL_XVFB_WM:-} in
             sleep 0.1
         done
         if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-            echo "with_xvfb.sh: openbox did not start; its log:" >&2
+            echo "with_xvfb.sh: $wm did not start; its log:" >&2
             tail -n 20 "$tmp/wm.log" >&2
             exit 1
         fi
         ;;
     *)
-        echo "with_xvfb.sh: unknown TINTWELL_XVFB_WM '$TINTWELL_XVFB_WM' (openbox or empty)" >&2
+        echo "with_xvfb.sh: unknown TINTWELL_XVFB_WM '$wm' (openbox, fluxbox or empty)" >&2
         exit 2
         ;;
 esac

@@ -141,9 +141,15 @@ double DeviceScale(NativeHandle windowOrGadget) {
 Point PointerPosition() {
     Point position;
     if (X11PointerPosition(position)) return position;
-    // Off X11 only Qt's own, logical reading is there.
+    // Off X11 only Qt's own, logical reading is there: scaled back from the
+    // corner of its screen (see DesktopFromPhysical).
     const QPoint p = QCursor::pos();
-    return {p.x(), p.y()};
+    const QScreen* screen = QGuiApplication::screenAt(p);
+    if (!screen) return {p.x(), p.y()};
+    const QPoint origin = screen->geometry().topLeft();
+    const double scale = screen->devicePixelRatio();
+    return {origin.x() + static_cast<int>(std::lround((p.x() - origin.x()) * scale)),
+            origin.y() + static_cast<int>(std::lround((p.y() - origin.y()) * scale))};
 }
 
 // Qt keeps each screen's top-left corner where it is in physical pixels and

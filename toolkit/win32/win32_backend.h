@@ -73,8 +73,9 @@ struct Win32Gadget {
 struct Win32TopLevel {
     HBRUSH background = nullptr;
     bool withoutFocus = false;
-    HWND focus = nullptr;  // the gadget to give the focus back to on activation
-    Size logical;          // the inner size in logical pixels
+    HWND focus = nullptr;     // the gadget to give the focus back to on activation
+    Size logical;             // the inner size in logical pixels
+    bool redrawHeld = false;  // WM_SETREDRAW FALSE sent by SuspendWindowUpdates
 };
 
 struct Win32State {

@@ -180,12 +180,21 @@ void SetWindowTopmost(NativeHandle window, bool topmost) {
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
+// WM_SETREDRAW sets and clears WS_VISIBLE behind the window's back: a hidden
+// window is left alone (nothing of it shows anyway), or turning redrawing on
+// again would mark it visible without showing it.
 void SuspendWindowUpdates(NativeHandle window, bool suspend) {
     HWND hwnd = Win32Hwnd(window);
-    SendMessageW(hwnd, WM_SETREDRAW, suspend ? FALSE : TRUE, 0);
-    if (!suspend)
+    bool& held = Win32Backend().windows[hwnd].redrawHeld;
+    if (suspend && !held && ::IsWindowVisible(hwnd)) {
+        SendMessageW(hwnd, WM_SETREDRAW, FALSE, 0);
+        held = true;
+    } else if (!suspend && held) {
+        SendMessageW(hwnd, WM_SETREDRAW, TRUE, 0);
+        held = false;
         RedrawWindow(hwnd, nullptr, nullptr,
                      RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+    }
 }
 
 }  // namespace tk::backend
