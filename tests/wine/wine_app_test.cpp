@@ -263,6 +263,19 @@ TEST_F(WineAppTest, PickerSamplesTheScreenAndTheHookPicks) {
     EXPECT_EQ(CopyField(PickField), "rgb(245,244,245)");
 }
 
+// A left press on the magnifier picks the magnifier's own pixel (here its
+// black border over the hidden panels), though the pick then hides it.
+TEST_F(WineAppTest, APickOnTheMagnifierTakesItsPixel) {
+    constexpr Point MagnifierBorder{107, 404 + 18 + 50};
+    Click(PickerCheck);
+    MoveToScreen({10, 40});
+    ASSERT_EQ(Hex(ColorAt(SwatchInside, 0x1A2B3C)), Hex(0x1A2B3C));
+    Click(PanelFill, 2);  // Wine's hook sees presses on Wine's windows only
+    ASSERT_EQ(Hex(ColorAt(MagnifierBorder, 0x000000)), Hex(0x000000)) << "no magnifier";
+    Click(MagnifierBorder);
+    EXPECT_EQ(CopyField(PickField), "rgb(0,0,0)");
+}
+
 // The system's colour dialog, owned by the tool: its OK hands the colour back,
 // which the comparison panel shows as a code and paints.
 TEST_F(WineAppTest, TheColourDialogHandsItsChoiceBack) {
