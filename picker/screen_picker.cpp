@@ -133,10 +133,11 @@ void PickerMouseHook(const tk::MousePress& press) {
         tk::RemoveWindowTimer(MainWindow, PickerTimer);
         tk::TakeWindowKeys(MainWindow, false);
         HideMagnifier();
-        // Without a place or a readable pixel the press picks nothing.
-        const ColorValue c =
-            press.hasPosition ? tk::SystemServices().screenPixel(press.position.x, press.position.y)
-                              : -1;
+        // Without a readable pixel under a known place the press picks nothing.
+        const ColorValue c = press.hasColor      ? press.color
+                             : press.hasPosition ? tk::SystemServices().screenPixel(
+                                                       press.position.x, press.position.y)
+                                                 : -1;
         tk::SetGadgetState(PickerCheck, 0);  // raises no event
         if (c >= 0) tk::SetGadgetText(PickField, RgbCodeOf(c));
     }

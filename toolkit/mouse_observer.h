@@ -12,6 +12,10 @@ struct MousePress {
     ObservedButton button = ObservedButton::Left;
     bool hasPosition = false;
     Point position;  // on the screen
+    // The colour of the pixel at the position, read by the backend as the
+    // press came in, before the window under it could repaint.
+    bool hasColor = false;
+    Color color = -1;
 };
 
 // Runs on the GUI thread between events; installed through the services.

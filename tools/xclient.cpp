@@ -260,4 +260,18 @@ std::optional<QRgb> PixelAt(Display* d, int x, int y) {
     return image.pixel(0, 0);
 }
 
+bool GrabPointer(Display* d) {
+    const ::Window root = DefaultRootWindow(d);
+    const int result =
+        XGrabPointer(d, root, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                     GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+    XSync(d, False);
+    return result == GrabSuccess;
+}
+
+void UngrabPointer(Display* d) {
+    XUngrabPointer(d, CurrentTime);
+    XSync(d, False);
+}
+
 }  // namespace xclient

@@ -87,4 +87,9 @@ QImage GrabWindow(Display* display, Window window);
 // The colour of one screen pixel.
 std::optional<QRgb> PixelAt(Display* display, int x, int y);
 
+// Takes the pointer for this connection, as an open menu or a drag does: until UngrabPointer or
+// the connection closes, presses go to this client alone.
+bool GrabPointer(Display* display);
+void UngrabPointer(Display* display);
+
 }  // namespace xclient

@@ -67,6 +67,7 @@ constexpr Probe Probes[] = {
     {"resting close button fill", CloseFill, 0xFFFFFF, 0x2B333B},
     {"close button glyph", CloseGlyph, 0x5B5B5B, 0xE6E6E6},
     {"collapse strip background", StripBack, 0xE5E4E5, 0x2E2821},
+    {"collapse strip top row, over the title bar's last", {3, 40}, 0x7D7D7D, 0x000000},
     {"open chevron apex", OpenApex, 0x151515, 0xE9E9E9},
     {"comparison panel fill", {6, 64}, 0xF5F4F5, 0x1F1F1F},
     {"picker panel fill", {6, 700}, 0xF5F4F5, 0x1F1F1F},

@@ -85,6 +85,22 @@ TEST_F(PickerWithWaylandNamesTest, ReadsTheScreenWhereTheXServerShowsIt) {
     EXPECT_EQ(CopyField(PickField), "rgb(26,43,60)");
 }
 
+// An open menu or a drag in another program holds the pointer grab; a press
+// then still picks. Were it missed, the picker would stay armed and the click
+// into the field below would pick the field's own colour instead.
+TEST_F(PickerTest, PicksWhileAnotherProgramHoldsThePointer) {
+    Click(PickerCheck);
+    MoveTo(OutsideWindow);
+    ASSERT_EQ(ColorAt(SwatchInside, Desktop), Desktop);
+    {
+        const xclient::DisplayPtr grabber = xclient::OpenDisplay();
+        ASSERT_TRUE(grabber && xclient::GrabPointer(grabber.get()));
+        ClickAt(OutsideWindow, 1);
+        xclient::UngrabPointer(grabber.get());
+    }
+    EXPECT_EQ(CopyField(PickField), "rgb(26,43,60)");
+}
+
 // A line one physical pixel wide on the desktop: the picker reads the screen
 // pixel under the pointer whatever the display scale, so the line is hit
 // exactly and its neighbours are not.

@@ -2,9 +2,13 @@
 // request, topmost without hiding, the window geometry and fonts.
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QFontInfo>
 #include <QLineEdit>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
+#include <optional>
 
 #include "test_window.h"
 
@@ -88,6 +92,48 @@ TEST_F(QtBackendTest, CheckBoxesRaiseEventsForTheUsersChangesOnly) {
     static_cast<QCheckBox*>(WidgetOf(tk::GadgetHandle(6)))->click();  // as a user's click
     EXPECT_EQ(checkEvents, 1);
     EXPECT_EQ(tk::GetGadgetState(6), 1);
+}
+
+// A button on a panel shows the arrow even while the panel shows the I-beam:
+// each canvas has a cursor of its own instead of inheriting its parent's.
+TEST_F(QtBackendTest, CanvasesKeepTheirOwnCursorOverAnIBeamPanel) {
+    tk::NewCanvas(7, 0, 0, 200, 100, tk::CanvasContainer);
+    tk::NewCanvas(8, 10, 10, 50, 20);
+    tk::CloseGadgetList();
+    tk::SetGadgetAttribute(7, tk::CanvasCursor, tk::IBeamCursor);
+    EXPECT_EQ(WidgetOf(tk::GadgetHandle(7))->cursor().shape(), Qt::IBeamCursor);
+    EXPECT_EQ(WidgetOf(tk::GadgetHandle(8))->cursor().shape(), Qt::ArrowCursor);
+    tk::SetGadgetAttribute(8, tk::CanvasCursor, tk::IBeamCursor);
+    tk::SetGadgetAttribute(7, tk::CanvasCursor, tk::ArrowCursor);
+    EXPECT_EQ(WidgetOf(tk::GadgetHandle(8))->cursor().shape(), Qt::IBeamCursor);
+}
+
+// A window that stays on top would cover the modal dialogs: it drops that
+// while one is open and gets it back after, whether the dialog was taken or
+// cancelled.
+TEST_F(QtBackendTest, DialogsTakeAlwaysOnTopAwayWhileOpen) {
+    tk::ShowWindow(Win);
+    tk::SetWindowTopmost(Win, true);
+    QWidget* window = WidgetOf(tk::WindowHandle(Win));
+    const auto topmost = [window] {
+        return window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    };
+    tk::CustomColorSet custom{};
+    const std::function<void()> dialogs[] = {
+        [&] { tk::SystemServices().chooseColor(tk::WindowHandle(Win), 0, custom); },
+        [&] { tk::SystemServices().chooseFont(tk::WindowHandle(Win), u"Arial", 14); },
+    };
+    for (const auto& open : dialogs) {
+        std::optional<bool> topmostWhileOpen;
+        QTimer::singleShot(0, [&] {
+            topmostWhileOpen = topmost();
+            if (QWidget* dialog = QApplication::activeModalWidget())
+                static_cast<QDialog*>(dialog)->reject();
+        });
+        open();
+        EXPECT_EQ(topmostWhileOpen, false);
+        EXPECT_TRUE(topmost());
+    }
 }
 
 }  // namespace

@@ -45,6 +45,10 @@ constexpr Point PickField{1 + 234 + 70, 640 + 62 + 9};
 constexpr Point PanelFill{6, 64};
 constexpr Point BackColorButton{207, 128};
 constexpr Point BackHexField{305, 187};
+constexpr Point FontColorButton{207, 59 + 184 + 31};
+constexpr Point PbField{1 + 234 + 70, 524 + 39 + 9};
+constexpr Point PbButton{1 + 33 + 92, 524 + 37 + 21};
+constexpr Point PbButtonFill{1 + 33 + 4, 524 + 37 + 4};
 
 struct Probe {
     const char* what;
@@ -57,6 +61,7 @@ constexpr Probe Probes[] = {
     {"title bar fill", TitleFill, 0xFFFFFF, 0x2B333B},
     {"close button glyph", CloseGlyph, 0x5B5B5B, 0xE6E6E6},
     {"collapse strip background", StripBack, 0xE5E4E5, 0x2E2821},
+    {"collapse strip top row, over the title bar's last", {3, 40}, 0x7D7D7D, 0x000000},
     {"comparison panel fill", PanelFill, 0xF5F4F5, 0x1F1F1F},
     {"picker panel fill", {6, 700}, 0xF5F4F5, 0x1F1F1F},
     {"web convert button fill", WebButtonFill, 0xE3E3E3, 0x7F7F7F},
@@ -139,7 +144,11 @@ class WineAppTest : public ::testing::Test {
         return exited;
     }
 
-    Point Screen(Point p) const { return {origin.x + p.x, origin.y + p.y}; }
+    // The middle of a window point's block of device pixels on the screen.
+    Point Screen(Point p) const {
+        return {origin.x + static_cast<int>((p.x + 0.5) * scale),
+                origin.y + static_cast<int>((p.y + 0.5) * scale)};
+    }
 
     static void MoveToScreen(Point s) {
         const std::string there = "X=" + std::to_string(s.x) + "\nY=" + std::to_string(s.y);
@@ -170,10 +179,30 @@ class WineAppTest : public ::testing::Test {
         } while (Clock::now() < deadline);
         return seen ? *seen & 0xFFFFFF : 0xFFFFFFFF;
     }
+    // Closes it as the window manager's close button would, and waits.
+    void CloseDialog(xclient::Window dialog, const char* title) {
+        ASSERT_TRUE(xclient::SendCloseRequest(display.get(), dialog));
+        const auto deadline = Clock::now() + 3s;
+        while (xclient::FindWindowNow(display.get(), title, 0, true) && Clock::now() < deadline)
+            std::this_thread::sleep_for(50ms);
+        ASSERT_FALSE(xclient::FindWindowNow(display.get(), title, 0, true))
+            << "the dialog stays open";
+    }
     void ExpectLook(bool dark) {
+        const xclient::Size screen = xclient::ScreenSize(display.get());
         for (const Probe& probe : Probes) {
+            // A window taller than the screen is probed where it shows.
+            if (Screen(probe.at).y >= screen.height) continue;
             const QRgb expected = dark ? probe.dark : probe.light;
-            EXPECT_EQ(Hex(ColorAt(probe.at, expected)), Hex(expected))
+            QRgb seen = ColorAt(probe.at, expected);
+            // At a fractional scale the edges of nested gadgets round apart
+            // by a device pixel: a thin line may sit one beside.
+            const Point s = Screen(probe.at);
+            for (int dy = -1; scale != 1 && seen != expected && dy <= 1; ++dy)
+                for (int dx = -1; seen != expected && dx <= 1; ++dx)
+                    seen =
+                        xclient::PixelAt(display.get(), s.x + dx, s.y + dy).value_or(0) & 0xFFFFFF;
+            EXPECT_EQ(Hex(seen), Hex(expected))
                 << probe.what << ", " << (dark ? "dark" : "light") << " look";
         }
     }
@@ -185,6 +214,7 @@ class WineAppTest : public ::testing::Test {
     int status = 0;
     bool exited = false;
     Point origin{}, size{};
+    double scale = 1;  // the display's: dpi / 96
 };
 
 TEST_F(WineAppTest, OpensCentredInTheLightLook) {
@@ -254,6 +284,19 @@ TEST_F(WineAppTest, ArrowKeysMoveThePointerAndEscapeDisarms) {
     EXPECT_EQ(CopyField(PickField), "rgb(125,125,125)");
 }
 
+// A left press on the magnifier picks the magnifier's own pixel (here its
+// black border over the hidden panels), though the pick then hides it.
+TEST_F(WineAppTest, APickOnTheMagnifierTakesItsPixel) {
+    constexpr Point MagnifierBorder{107, 404 + 18 + 50};
+    Click(PickerCheck);
+    MoveToScreen({10, 40});
+    ASSERT_EQ(Hex(ColorAt(SwatchInside, 0x1A2B3C)), Hex(0x1A2B3C));
+    Click(PanelFill, 2);  // Wine's hook sees presses on Wine's windows only
+    ASSERT_EQ(Hex(ColorAt(MagnifierBorder, 0x000000)), Hex(0x000000)) << "no magnifier";
+    Click(MagnifierBorder);
+    EXPECT_EQ(CopyField(PickField), "rgb(0,0,0)");
+}
+
 // The system's colour dialog, owned by the tool: its OK hands the colour back,
 // which the comparison panel shows as a code and paints.
 TEST_F(WineAppTest, TheColourDialogHandsItsChoiceBack) {
@@ -273,6 +316,96 @@ TEST_F(WineAppTest, TheColourDialogHandsItsChoiceBack) {
     ASSERT_TRUE(std::regex_match(code, std::regex("#[0-9A-F]{6}"))) << code;
     const QRgb chosen = static_cast<QRgb>(std::stoul(code.substr(1), nullptr, 16));
     EXPECT_EQ(Hex(ColorAt({60, 110}, chosen)), Hex(chosen));
+}
+
+// While the font dialog is open the tool's window takes no input: a click on
+// the PureBasic convert button (below the dialog) converts nothing, and the
+// typed code is still there to convert after.
+TEST_F(WineAppTest, TheFontDialogHoldsOffTheWindow) {
+    Click(PbField);
+    ASSERT_TRUE(RunCommand("xdotool type --delay 30 '$3C2B1A'"));
+    Click(FontColorButton);
+    const auto dialog = xclient::FindWindow(display.get(), "Font", 10s, 0, true);
+    ASSERT_TRUE(dialog) << "no font dialog";
+    Click(PbButton);
+    EXPECT_NE(Hex(ColorAt(PbButtonFill, 0x1A2B3C, 1s)), Hex(0x1A2B3C));
+    CloseDialog(*dialog, "Font");
+    Click(PbButton);
+    EXPECT_EQ(Hex(ColorAt(PbButtonFill, 0x1A2B3C)), Hex(0x1A2B3C));
+}
+
+// Tab and Shift+Tab go through the fields and check boxes in layout order;
+// the space bar ticks a focused check box.
+TEST_F(WineAppTest, TabMovesTheFocusAndTheSpaceBarTicks) {
+    Click(WebField);
+    ASSERT_TRUE(RunCommand("xdotool key Tab && xdotool type --delay 30 '$3C2B1A'"));
+    Click(PbButton);
+    EXPECT_EQ(Hex(ColorAt(PbButtonFill, 0x1A2B3C)), Hex(0x1A2B3C)) << "Tab did not reach it";
+
+    // The conversion took the focus from the field. From the field on to the
+    // picker's box, which the space bar ticks: the swatch follows the pointer
+    // over the desktop.
+    Click(PbField);
+    ASSERT_TRUE(RunCommand("xdotool key Tab key space"));
+    MoveToScreen({10, 40});
+    EXPECT_EQ(Hex(ColorAt(SwatchInside, 0x1A2B3C)), Hex(0x1A2B3C)) << "the box is not ticked";
+
+    // Back to the field, its text selected and typed over.
+    ASSERT_TRUE(RunCommand("xdotool key shift+Tab && xdotool type --delay 30 '$302010'"));
+    Click(PbButton);  // picks, as the picker is armed, and converts
+    EXPECT_EQ(Hex(ColorAt(PbButtonFill, 0x102030)), Hex(0x102030)) << "Shift+Tab did not";
+}
+
+// Leaving the window for a dialog and coming back gives the field its focus
+// back with the text selected: typing replaces it.
+TEST_F(WineAppTest, AFieldKeepsTheFocusAcrossADeactivation) {
+    Click(WebField);
+    ASSERT_TRUE(RunCommand("xdotool type --delay 30 '#1A2B3C'"));
+    Click(BackColorButton);
+    const auto dialog = xclient::FindWindow(display.get(), "Color", 10s, 0, true);
+    ASSERT_TRUE(dialog) << "no colour dialog";
+    CloseDialog(*dialog, "Color");
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(RunCommand("xdotool type --delay 30 '#102030'"));
+    Click(WebButton);
+    EXPECT_EQ(Hex(ColorAt(WebButtonFill, 0x102030)), Hex(0x102030));
+}
+
+// The display at 150 % (144 dpi): the whole window, layout and fonts, is one
+// and a half times as large, its title bar stays on the 1024-row screen, and
+// a conversion works through it.
+class WineAppAt144Dpi : public WineAppTest {
+  protected:
+    static void SetDpi(int dpi) {
+        ASSERT_TRUE(RunCommand(Env("TINTWELL_WINE") +
+                               " reg add 'HKCU\\Control Panel\\Desktop' /v LogPixels /t "
+                               "REG_DWORD /d " +
+                               std::to_string(dpi) + " /f >/dev/null 2>&1"));
+    }
+    void SetUp() override {
+        SetDpi(144);
+        scale = 1.5;
+        WineAppTest::SetUp();
+    }
+    void TearDown() override {
+        WineAppTest::TearDown();
+        SetDpi(96);
+    }
+};
+
+TEST_F(WineAppAt144Dpi, TheWindowScalesAndConverts) {
+    EXPECT_EQ(size.x, 624);
+    EXPECT_EQ(size.y, 1200);
+    const xclient::Size screen = xclient::ScreenSize(display.get());
+    EXPECT_NEAR(origin.x, (screen.width - 624) / 2, 1);
+    EXPECT_EQ(origin.y, 0) << "taller than the screen: the title bar at the top";
+    ExpectLook(false);
+
+    Click(WebField);
+    ASSERT_TRUE(RunCommand("xdotool type --delay 30 '#1A2B3C'"));
+    Click(WebButton);
+    EXPECT_EQ(Hex(ColorAt(WebButtonFill, 0x1A2B3C)), Hex(0x1A2B3C));
+    EXPECT_EQ(CopyField(WebField), "rgba(26,43,60,1.0)");
 }
 
 }  // namespace

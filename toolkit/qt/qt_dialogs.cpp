@@ -1,10 +1,42 @@
 // The colour and font dialogs: Qt's own, modal over the owner window.
+#include <QApplication>
 #include <QColorDialog>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QPointer>
+
+#include <vector>
 
 #include "toolkit/backend.h"
 #include "toolkit/qt/qt_backend.h"
+
+namespace tk::qt {
+namespace {
+
+// A modal dialog already blocks input to the other windows; but a window that
+// stays on top would cover it, so none does while the dialog is open.
+class ModalScope {
+  public:
+    ModalScope() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+                backend::SetWindowTopmost(QtHandle(w), false);
+                lowered_.push_back(w);
+            }
+    }
+    ~ModalScope() {
+        for (const QPointer<QWidget>& w : lowered_)
+            if (w) backend::SetWindowTopmost(QtHandle(w), true);
+    }
+    ModalScope(const ModalScope&) = delete;
+    ModalScope& operator=(const ModalScope&) = delete;
+
+  private:
+    std::vector<QPointer<QWidget>> lowered_;
+};
+
+}  // namespace
+}  // namespace tk::qt
 
 namespace tk::backend {
 
@@ -14,7 +46,11 @@ Color ChooseColor(NativeHandle owner, Color initial, CustomColorSet& custom) {
     for (int i = 0; i < static_cast<int>(custom.size()); ++i)
         QColorDialog::setCustomColor(i, QtColor(custom[i]));
     QColorDialog dialog(QtColor(initial < 0 ? 0 : initial), owner ? QtWidget(owner) : nullptr);
-    const bool accepted = dialog.exec() == QDialog::Accepted;
+    bool accepted = false;
+    {
+        const ModalScope modal;
+        accepted = dialog.exec() == QDialog::Accepted;
+    }
     for (int i = 0; i < static_cast<int>(custom.size()); ++i) {
         const QColor c = QColorDialog::customColor(i);
         custom[i] = c.red() | c.green() << 8 | c.blue() << 16;
@@ -31,7 +67,12 @@ std::optional<FontChoice> ChooseFont(NativeHandle owner, const std::u16string& f
     initial.setFamily(QFontInfo(initial).family());
     QFontDialog dialog(initial, owner ? QtWidget(owner) : nullptr);
     dialog.setOption(QFontDialog::DontUseNativeDialog);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    bool accepted = false;
+    {
+        const ModalScope modal;
+        accepted = dialog.exec() == QDialog::Accepted;
+    }
+    if (!accepted) return std::nullopt;
     const QFont f = dialog.selectedFont();
     FontChoice choice;
     choice.face = QtText(f.family());

@@ -63,6 +63,9 @@ class QtCanvas : public QtPictureView {
         setMouseTracking(true);
         setFocusPolicy(Qt::NoFocus);
         setAutoFillBackground(false);
+        // A cursor of its own: a child without one shows its parent's, and a
+        // button on a panel would keep the panel's I-beam.
+        setCursor(Qt::ArrowCursor);
     }
 
   protected:

@@ -75,6 +75,25 @@ void HandleQueuedEventsLater(Display* d) {
         QMetaObject::invokeMethod(qApp, ReportPresses, Qt::QueuedConnection);
 }
 
+// Raw events carry no position. The press has already gone on to the window
+// under the pointer, so the pointer and, for a pick, its pixel are read
+// before anything else, while that window has had the least time to repaint.
+MousePress PressNow(Display* d, ObservedButton button) {
+    MousePress press;
+    press.button = button;
+    Window root, child;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int mask = 0;
+    press.hasPosition =
+        XQueryPointer(d, DefaultRootWindow(d), &root, &child, &rootX, &rootY, &x, &y, &mask);
+    press.position = {rootX, rootY};
+    if (press.hasPosition && button == ObservedButton::Left) {
+        press.color = backend::ScreenPixel(rootX, rootY);
+        press.hasColor = true;
+    }
+    return press;
+}
+
 void ReportPresses() {
     QtState& st = QtBackend();
     Display* d = st.x11;
@@ -91,17 +110,8 @@ void ReportPresses() {
             button = static_cast<XIRawEvent*>(cookie->data)->detail;
         XFreeEventData(d, cookie);
         if ((button != LeftButtonNumber && button != MiddleButtonNumber) || !st.observer) continue;
-
-        // Raw events carry no position: ask where the pointer is now.
-        MousePress press;
-        press.button = button == LeftButtonNumber ? ObservedButton::Left : ObservedButton::Middle;
-        Window root, child;
-        int rootX = 0, rootY = 0, x = 0, y = 0;
-        unsigned int mask = 0;
-        press.hasPosition =
-            XQueryPointer(d, DefaultRootWindow(d), &root, &child, &rootX, &rootY, &x, &y, &mask);
-        press.position = {rootX, rootY};
-        st.observer(press);
+        st.observer(PressNow(
+            d, button == LeftButtonNumber ? ObservedButton::Left : ObservedButton::Middle));
     }
 }
 
@@ -383,7 +393,9 @@ bool InstallMouseObserver(MouseObserver observer) {
     Display* d = X11Display();
     if (!d || !observer) return false;
     int event = 0, error = 0;
-    int major = 2, minor = 0;
+    // 2.2 or later: a client that announces only 2.0 gets no raw events
+    // while another program holds a pointer grab (an open menu, a drag).
+    int major = 2, minor = 2;
     if (!XQueryExtension(d, "XInputExtension", &st.xinputOpcode, &event, &error) ||
         XIQueryVersion(d, &major, &minor) != Success || !SelectRawPresses(d, true))
         return false;

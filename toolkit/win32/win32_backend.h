@@ -6,6 +6,8 @@
 //   [x] gadgets: a canvas window class over a DIB, EDIT, BUTTON (check box),
 //       STATIC texts and images
 //   [x] fonts: GDI fonts; text drawn through a DIB section into the buffer
+//   [x] focus: Tab order and the focus given back on activation
+//   [x] display scale: per-monitor v2; layout and fonts x dpi / 96
 //   [x] timers: SetTimer on the window
 //   [x] pointer: GetCursorPos, SetCursorPos; picking keys taken in the loop
 //   [x] screen: GetPixel and StretchBlt from the screen DC; WH_MOUSE_LL hook
@@ -30,8 +32,11 @@
 #undef ChooseFont
 #undef DrawText
 
+#include <deque>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "toolkit/mouse_observer.h"
 #include "toolkit/surface.h"
@@ -41,7 +46,14 @@ namespace tk::win32 {
 
 // The private messages of our windows.
 inline constexpr UINT WakeMessage = WM_APP + 1;
-inline constexpr UINT PressMessage = WM_APP + 2;  // wParam: ObservedButton; lParam: the point
+inline constexpr UINT PressMessage = WM_APP + 2;  // one press waits in Win32State::presses
+
+// A font as the core knows it: its logical height, and the GDI font made at
+// the windows' device pixels (remade when the display scale changes).
+struct Win32Font {
+    LOGFONTW logical{};  // lfHeight in logical pixels
+    HFONT device = nullptr;
+};
 
 // What the backend keeps for one child gadget.
 struct Win32Gadget {
@@ -53,11 +65,16 @@ struct Win32Gadget {
     Color text = -1;                   // -1: the system's colour
     Color back = -1;
     HBRUSH backBrush = nullptr;
+    unsigned order = 0;  // when it was made: the order Tab goes in
+    Rect logical;        // its place in the parent, in logical pixels
+    Win32Font* font = nullptr;
 };
 
 struct Win32TopLevel {
     HBRUSH background = nullptr;
     bool withoutFocus = false;
+    HWND focus = nullptr;     // the gadget to give the focus back to on activation
+    Size logical;             // the inner size in logical pixels
     bool redrawHeld = false;  // WM_SETREDRAW FALSE sent by SuspendWindowUpdates
 };
 
@@ -65,13 +82,20 @@ struct Win32State {
     HINSTANCE instance = nullptr;
     HWND messageWindow = nullptr;  // wakes the loop, carries observed presses
     LONG wakePending = 0;
-    HFONT defaultFont = nullptr;
+    Win32Font defaultFont;
+    std::vector<std::unique_ptr<Win32Font>> fonts;  // made by NewFont, not yet freed
+    // Device pixels per logical pixel of the tool's windows: the dpi of the
+    // display they are on / 96. The desktop's coordinates are divided by it
+    // too, so window positions and sizes stay in one logical unit.
+    double scale = 1;
     HDC measureDc = nullptr;  // a memory DC for measuring text
     std::map<HWND, Win32TopLevel> windows;
     std::map<HWND, Win32Gadget> gadgets;
     HWND settingText = nullptr;  // the field whose text the backend is setting
+    unsigned gadgetsMade = 0;
     HHOOK hook = nullptr;
     MouseObserver observer = nullptr;
+    std::deque<MousePress> presses;  // seen by the hook, not yet reported
 };
 
 Win32State& Win32Backend();
@@ -84,10 +108,30 @@ void Win32ForgetGadget(HWND gadget);
 // Window procedures of our classes.
 LRESULT CALLBACK Win32WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK Win32CanvasProc(HWND canvas, UINT message, WPARAM wParam, LPARAM lParam);
-// Hands a press the hook saw to the observer, on the loop's own turn.
-void Win32ReportPress(WPARAM button, LPARAM point);
 // A picking key that a window of ours takes: handled, not to be dispatched.
 bool Win32TakeKey(const MSG& msg);
+// Tab and Shift+Tab in a field or check box: the focus moves on, and the key
+// goes no further. False for every other message.
+bool Win32HandleTab(const MSG& msg);
+// WM_ACTIVATE: notes the focused gadget when the window is left and gives it
+// the focus back when it is activated again. True when it set the focus.
+bool Win32OnActivate(HWND window, WPARAM wParam);
+// Hands the oldest press the hook saw to the observer, on the loop's own turn.
+void Win32ReportPress();
+
+// Display scale (win32_dpi.cpp).
+// Asks for per-monitor awareness (where the manifest was not read) and takes
+// the primary display's scale.
+void Win32InitScale();
+// WM_DPICHANGED: every window and gadget re-placed and every font remade at
+// the new scale, the window at the place the system suggests.
+void Win32OnDpiChanged(HWND window, WPARAM wParam, const RECT* suggested);
+// Logical to device pixels and back, at the windows' scale.
+int Win32Px(double logical);
+int Win32Logical(int device);  // rounded down: the logical pixel it lies in
+RECT Win32DeviceRect(const Rect& logical);
+// Makes the font's device GDI font at the scale.
+void Win32MakeDeviceFont(Win32Font& font, double scale);
 
 inline constexpr const wchar_t* WindowClassName = L"TintwellWindow";
 inline constexpr const wchar_t* CanvasClassName = L"TintwellCanvas";

@@ -2,6 +2,70 @@
 #include "toolkit/backend.h"
 #include "toolkit/win32/win32_backend.h"
 
+#include <vector>
+
+namespace tk::win32 {
+namespace {
+
+// A system dialog disables only its owner. For as long as it is open, the
+// tool's other visible windows are disabled too and none stays on top of it;
+// both are put back when it closes.
+class ModalScope {
+  public:
+    explicit ModalScope(HWND owner) : owner_(owner), active_(GetActiveWindow()) {
+        EnumThreadWindows(GetCurrentThreadId(), Take, reinterpret_cast<LPARAM>(this));
+    }
+    ~ModalScope() {
+        for (const Taken& t : taken_) {
+            if (!::IsWindow(t.window)) continue;
+            if (t.disabled) EnableWindow(t.window, TRUE);
+            if (t.topmost)
+                SetWindowPos(t.window, HWND_TOPMOST, 0, 0, 0, 0,
+                             SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
+        // The closing dialog handed the activation to its owner, or, when
+        // that is an invisible anchor, to no window of ours while the others
+        // were still disabled: the window the user came from gets it back.
+        const HWND now = GetActiveWindow();
+        if (active_ && active_ != owner_ && active_ != now && ::IsWindow(active_) &&
+            ::IsWindowVisible(active_) && (!now || !::IsWindowVisible(now)))
+            SetForegroundWindow(active_);
+    }
+    ModalScope(const ModalScope&) = delete;
+    ModalScope& operator=(const ModalScope&) = delete;
+
+  private:
+    struct Taken {
+        HWND window;
+        bool disabled;
+        bool topmost;
+    };
+
+    static BOOL CALLBACK Take(HWND window, LPARAM self) {
+        auto* scope = reinterpret_cast<ModalScope*>(self);
+        // The dialog disables its owner itself, and our message window is no
+        // window of the user's.
+        if (window == scope->owner_ || window == Win32Backend().messageWindow ||
+            !::IsWindowVisible(window))
+            return TRUE;
+        Taken t{window, ::IsWindowEnabled(window) != FALSE,
+                (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0};
+        if (t.topmost)
+            SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        if (t.disabled) EnableWindow(window, FALSE);
+        if (t.disabled || t.topmost) scope->taken_.push_back(t);
+        return TRUE;
+    }
+
+    HWND owner_;
+    HWND active_;
+    std::vector<Taken> taken_;
+};
+
+}  // namespace
+}  // namespace tk::win32
+
 namespace tk::backend {
 
 using namespace tk::win32;
@@ -16,7 +80,11 @@ Color ChooseColor(NativeHandle owner, Color initial, CustomColorSet& custom) {
     dialog.rgbResult = Win32Color(initial < 0 ? 0 : initial);
     dialog.lpCustColors = colors;
     dialog.Flags = CC_FULLOPEN | CC_RGBINIT;
-    const bool chosen = ChooseColorW(&dialog);
+    bool chosen = false;
+    {
+        const ModalScope modal(dialog.hwndOwner);
+        chosen = ChooseColorW(&dialog);
+    }
     for (std::size_t i = 0; i < custom.size(); ++i)
         custom[i] = static_cast<Color>(colors[i] & 0xFFFFFF);
     return chosen ? static_cast<Color>(dialog.rgbResult & 0xFFFFFF) : -1;
@@ -37,7 +105,12 @@ std::optional<FontChoice> ChooseFont(NativeHandle owner, const std::u16string& f
     dialog.lpLogFont = &font;
     dialog.iPointSize = points * 10;
     dialog.Flags = CF_SCREENFONTS | CF_EFFECTS | CF_INITTOLOGFONTSTRUCT;
-    if (!ChooseFontW(&dialog)) return std::nullopt;
+    bool chosen = false;
+    {
+        const ModalScope modal(dialog.hwndOwner);
+        chosen = ChooseFontW(&dialog);
+    }
+    if (!chosen) return std::nullopt;
     FontChoice choice;
     choice.face = Win32String(font.lfFaceName);
     choice.sizeTenths = dialog.iPointSize;

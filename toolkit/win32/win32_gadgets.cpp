@@ -31,9 +31,10 @@ int ButtonsNow() {
            (GetKeyState(VK_MBUTTON) < 0 ? MiddleButtonBit : 0);
 }
 
+// Canvas positions go to the core in logical pixels.
 void Report(HWND canvas, PointerAction action, WPARAM wParam, LPARAM lParam) {
-    core::CanvasPointerEvent(Win32Handle(canvas), action, GET_X_LPARAM(lParam),
-                             GET_Y_LPARAM(lParam), ButtonsOf(wParam));
+    core::CanvasPointerEvent(Win32Handle(canvas), action, Win32Logical(GET_X_LPARAM(lParam)),
+                             Win32Logical(GET_Y_LPARAM(lParam)), ButtonsOf(wParam));
 }
 
 void OnMove(HWND canvas, WPARAM wParam, LPARAM lParam) {
@@ -49,7 +50,8 @@ void OnLeave(HWND canvas) {
     POINT p{};
     GetCursorPos(&p);
     ScreenToClient(canvas, &p);
-    core::CanvasPointerEvent(Win32Handle(canvas), PointerAction::Leave, p.x, p.y, ButtonsNow());
+    core::CanvasPointerEvent(Win32Handle(canvas), PointerAction::Leave, Win32Logical(p.x),
+                             Win32Logical(p.y), ButtonsNow());
 }
 
 void OnPress(HWND canvas, PointerAction action, WPARAM wParam, LPARAM lParam) {
@@ -73,8 +75,8 @@ void OnWheel(HWND canvas, WPARAM wParam, LPARAM lParam) {
         return;
     }
     ScreenToClient(canvas, &p);
-    core::CanvasPointerEvent(Win32Handle(canvas), PointerAction::Wheel, p.x, p.y,
-                             ButtonsOf(GET_KEYSTATE_WPARAM(wParam)),
+    core::CanvasPointerEvent(Win32Handle(canvas), PointerAction::Wheel, Win32Logical(p.x),
+                             Win32Logical(p.y), ButtonsOf(GET_KEYSTATE_WPARAM(wParam)),
                              GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA);
 }
 
@@ -85,8 +87,16 @@ void OnPaint(HWND canvas) {
     if (g && g->surface && g->surface->width > 0 && g->surface->height > 0) {
         const Surface& s = *g->surface;
         const BITMAPINFO info = Win32DibInfo(s.width, s.height);
-        SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(s.width), static_cast<DWORD>(s.height), 0, 0,
-                          0, static_cast<UINT>(s.height), s.pixels.data(), &info, DIB_RGB_COLORS);
+        if (s.scale == Win32Backend().scale) {
+            SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(s.width), static_cast<DWORD>(s.height),
+                              0, 0, 0, static_cast<UINT>(s.height), s.pixels.data(), &info,
+                              DIB_RGB_COLORS);
+        } else {
+            // Made before the display's scale changed: stretched to the new
+            // size until it is drawn again.
+            StretchDIBits(dc, 0, 0, Win32Px(s.logicalWidth), Win32Px(s.logicalHeight), 0, 0,
+                          s.width, s.height, s.pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+        }
     }
     EndPaint(canvas, &ps);
 }
@@ -277,15 +287,23 @@ NativeHandle NewGadget(GadgetKind kind, NativeHandle parent, const Rect& rect,
     Win32State& st = Win32Backend();
     const ControlKind control = ControlOf(kind);
     if (!control.className) return 0;
-    HWND gadget = CreateWindowExW(
-        0, control.className, kind == GadgetKind::Image ? L"" : Win32Text(text), control.style,
-        rect.x, rect.y, rect.width, rect.height, Win32Hwnd(parent), nullptr, st.instance, nullptr);
+    const RECT r = Win32DeviceRect(rect);
+    HWND gadget =
+        CreateWindowExW(0, control.className, kind == GadgetKind::Image ? L"" : Win32Text(text),
+                        control.style, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                        Win32Hwnd(parent), nullptr, st.instance, nullptr);
     if (!gadget) return 0;
+    // A new child window goes below its siblings; where gadgets overlap, the
+    // later one is meant to show (the collapse strip's top row over the title
+    // bar's last), so it goes on top.
+    SetWindowPos(gadget, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     Win32Gadget& g = st.gadgets[gadget];
     g.kind = kind;
+    g.order = ++st.gadgetsMade;
+    g.logical = rect;
     if (kind == GadgetKind::Canvas) g.cursor = LoadCursorW(nullptr, IDC_ARROW);
     if (kind != GadgetKind::Canvas && kind != GadgetKind::Image)
-        SendMessageW(gadget, WM_SETFONT, reinterpret_cast<WPARAM>(st.defaultFont), FALSE);
+        SendMessageW(gadget, WM_SETFONT, reinterpret_cast<WPARAM>(st.defaultFont.device), FALSE);
     return Win32Handle(gadget);
 }
 
@@ -298,7 +316,10 @@ void DestroyGadget(NativeHandle gadget) {
 }
 
 void SetGadgetGeometry(NativeHandle gadget, const Rect& rect) {
-    MoveWindow(Win32Hwnd(gadget), rect.x, rect.y, rect.width, rect.height, TRUE);
+    HWND h = Win32Hwnd(gadget);
+    if (Win32Gadget* g = Find(h)) g->logical = rect;
+    const RECT r = Win32DeviceRect(rect);
+    MoveWindow(h, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
 }
 
 void SetGadgetVisible(NativeHandle gadget, bool visible) {
@@ -329,7 +350,11 @@ std::u16string GadgetText(NativeHandle gadget) {
 }
 
 void SetGadgetFont(NativeHandle gadget, FontHandle font) {
-    SendMessageW(Win32Hwnd(gadget), WM_SETFONT, static_cast<WPARAM>(font), TRUE);
+    HWND h = Win32Hwnd(gadget);
+    auto* f = reinterpret_cast<Win32Font*>(font);
+    if (Win32Gadget* g = Find(h)) g->font = f == &Win32Backend().defaultFont ? nullptr : f;
+    HFONT device = f ? f->device : Win32Backend().defaultFont.device;
+    SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(device), TRUE);
 }
 
 void SetGadgetColors(NativeHandle gadget, Color text, Color back) {

@@ -1,4 +1,6 @@
 // The message loop, its wake-up, timers, the screen's size and the pointer.
+#include <cmath>
+
 #include "toolkit/backend.h"
 #include "toolkit/win32/win32_backend.h"
 
@@ -17,7 +19,7 @@ LRESULT CALLBACK MessageProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         return 0;
     }
     if (message == PressMessage) {
-        Win32ReportPress(wParam, lParam);
+        Win32ReportPress();
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
@@ -31,7 +33,15 @@ void RegisterOne(const wchar_t* name, WNDPROC proc, UINT style) {
     wc.hInstance = Win32Backend().instance;
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.lpszClassName = name;
-    wc.hIcon = LoadIconW(Win32Backend().instance, MAKEINTRESOURCEW(1));
+    // The executable's icon, at the sizes the system shows large (Alt+Tab)
+    // and small (title, taskbar).
+    const auto icon = [](int width, int height) {
+        return static_cast<HICON>(LoadImageW(Win32Backend().instance, MAKEINTRESOURCEW(1),
+                                             IMAGE_ICON, GetSystemMetrics(width),
+                                             GetSystemMetrics(height), LR_SHARED));
+    };
+    wc.hIcon = icon(SM_CXICON, SM_CYICON);
+    wc.hIconSm = icon(SM_CXSMICON, SM_CYSMICON);
     RegisterClassExW(&wc);
 }
 
@@ -56,12 +66,20 @@ void Init() {
     Win32State& st = Win32Backend();
     if (st.instance) return;
     st.instance = GetModuleHandleW(nullptr);
+    Win32InitScale();
     Win32RegisterClasses();
+    // The system's message font, which it gives at the system's dpi: kept at
+    // its logical height, like every other font.
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
-    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
-        st.defaultFont = CreateFontIndirectW(&metrics.lfMessageFont);
-    if (!st.defaultFont) st.defaultFont = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
+        st.defaultFont.logical = metrics.lfMessageFont;
+        st.defaultFont.logical.lfHeight =
+            static_cast<LONG>(std::lround(metrics.lfMessageFont.lfHeight / st.scale));
+    } else {
+        GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(LOGFONTW), &st.defaultFont.logical);
+    }
+    Win32MakeDeviceFont(st.defaultFont, st.scale);
     st.measureDc = CreateCompatibleDC(nullptr);
 }
 
@@ -71,24 +89,25 @@ void Shutdown() {
     RemoveMouseObserver();
     if (st.messageWindow) ::DestroyWindow(st.messageWindow);
     if (st.measureDc) DeleteDC(st.measureDc);
-    if (st.defaultFont) DeleteObject(st.defaultFont);
+    if (st.defaultFont.device) DeleteObject(st.defaultFont.device);
+    for (const auto& font : st.fonts)
+        if (font->device) DeleteObject(font->device);
     st = Win32State{};
 }
 
 void ProcessEvents(bool wait) {
+    const auto handle = [](const MSG& msg) {
+        if (Win32TakeKey(msg) || Win32HandleTab(msg)) return;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    };
     MSG msg;
     if (wait) {
         if (GetMessageW(&msg, nullptr, 0, 0) <= 0) return;
-        if (!Win32TakeKey(msg)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
+        handle(msg);
     }
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (Win32TakeKey(msg)) continue;
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        handle(msg);
 }
 
 void WakeUp() {
@@ -106,28 +125,6 @@ void StartTimer(NativeHandle window, int timer, int milliseconds) {
 
 void StopTimer(NativeHandle window, int timer) {
     KillTimer(Win32Hwnd(window), static_cast<UINT_PTR>(static_cast<unsigned>(timer)) + 1);
-}
-
-Size PrimaryScreenSize() {
-    return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-}
-
-Rect PrimaryWorkArea() {
-    RECT area{};
-    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0)) {
-        const Size screen = PrimaryScreenSize();
-        return {0, 0, screen.width, screen.height};
-    }
-    return {area.left, area.top, area.right - area.left, area.bottom - area.top};
-}
-
-// Windows are laid out one logical pixel to one device pixel here so far.
-double DeviceScale(NativeHandle) {
-    return 1.0;
-}
-
-Point DesktopFromPhysical(Point physical) {
-    return physical;
 }
 
 Point PointerPosition() {

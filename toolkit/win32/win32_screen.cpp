@@ -1,6 +1,8 @@
 // The screen as GDI has it, and presses anywhere seen by a low-level mouse
-// hook. The hook only notes the press and passes it on at once; the observer
-// runs when the loop takes the note from the queue.
+// hook. The hook reads the pixel under a left press before it passes the
+// press on, so the pick shows the screen as it was clicked, not the window
+// under it repainting; the observer runs when the loop takes the note from
+// the queue.
 #include <algorithm>
 
 #include "toolkit/backend.h"
@@ -10,14 +12,20 @@ namespace tk::win32 {
 namespace {
 
 LRESULT CALLBACK MouseHookProc(int code, WPARAM wParam, LPARAM lParam) {
-    const Win32State& st = Win32Backend();
+    Win32State& st = Win32Backend();
     if (code == HC_ACTION && (wParam == WM_LBUTTONDOWN || wParam == WM_MBUTTONDOWN) &&
         st.messageWindow) {
         const auto* info = reinterpret_cast<const MSLLHOOKSTRUCT*>(lParam);
-        const auto button = static_cast<WPARAM>(wParam == WM_LBUTTONDOWN ? ObservedButton::Left
-                                                                         : ObservedButton::Middle);
-        PostMessageW(st.messageWindow, PressMessage, button,
-                     MAKELPARAM(static_cast<SHORT>(info->pt.x), static_cast<SHORT>(info->pt.y)));
+        MousePress press;
+        press.button = wParam == WM_LBUTTONDOWN ? ObservedButton::Left : ObservedButton::Middle;
+        press.hasPosition = true;
+        press.position = {info->pt.x, info->pt.y};
+        if (press.button == ObservedButton::Left) {
+            press.color = backend::ScreenPixel(info->pt.x, info->pt.y);
+            press.hasColor = true;
+        }
+        st.presses.push_back(press);
+        PostMessageW(st.messageWindow, PressMessage, 0, 0);
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
@@ -30,14 +38,12 @@ RECT VirtualScreen() {
 
 }  // namespace
 
-void Win32ReportPress(WPARAM button, LPARAM point) {
-    const MouseObserver observer = Win32Backend().observer;
-    if (!observer) return;
-    MousePress press;
-    press.button = static_cast<ObservedButton>(button);
-    press.hasPosition = true;
-    press.position = {GET_X_LPARAM(point), GET_Y_LPARAM(point)};
-    observer(press);
+void Win32ReportPress() {
+    Win32State& st = Win32Backend();
+    if (st.presses.empty()) return;
+    const MousePress press = st.presses.front();
+    st.presses.pop_front();
+    if (st.observer) st.observer(press);
 }
 
 }  // namespace tk::win32
@@ -100,6 +106,7 @@ bool InstallMouseObserver(MouseObserver observer) {
 void RemoveMouseObserver() {
     Win32State& st = Win32Backend();
     st.observer = nullptr;
+    st.presses.clear();
     if (st.hook) UnhookWindowsHookEx(st.hook);
     st.hook = nullptr;
 }

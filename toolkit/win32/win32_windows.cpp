@@ -1,5 +1,7 @@
 // Top-level windows: borderless popups. A close request becomes the toolkit's
 // close event; the window itself stays until the core destroys it.
+#include <cmath>
+
 #include "toolkit/backend.h"
 #include "toolkit/win32/win32_backend.h"
 
@@ -31,6 +33,16 @@ void OnWheel(WPARAM wParam, LPARAM lParam) {
         SendMessageW(under, WM_MOUSEWHEEL, wParam, lParam);
 }
 
+// A fixed size: nothing, not even the system's own commands, makes the
+// window larger or smaller than the layout.
+void OnMinMaxInfo(HWND window, MINMAXINFO* info) {
+    const auto& windows = Win32Backend().windows;
+    const auto it = windows.find(window);
+    if (it == windows.end()) return;
+    const POINT size{Win32Px(it->second.logical.width), Win32Px(it->second.logical.height)};
+    info->ptMinTrackSize = info->ptMaxTrackSize = info->ptMaxSize = size;
+}
+
 }  // namespace
 
 LRESULT CALLBACK Win32WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -45,6 +57,15 @@ LRESULT CALLBACK Win32WindowProc(HWND window, UINT message, WPARAM wParam, LPARA
             return 0;
         case WM_ERASEBKGND:
             if (OnEraseBackground(window, reinterpret_cast<HDC>(wParam))) return 1;
+            break;
+        case WM_DPICHANGED:
+            Win32OnDpiChanged(window, wParam, reinterpret_cast<const RECT*>(lParam));
+            return 0;
+        case WM_GETMINMAXINFO:
+            OnMinMaxInfo(window, reinterpret_cast<MINMAXINFO*>(lParam));
+            return 0;
+        case WM_ACTIVATE:
+            if (Win32OnActivate(window, wParam)) return 0;
             break;
         case WM_MOUSEACTIVATE:
             if (IsWithoutFocus(window)) return MA_NOACTIVATE;
@@ -69,11 +90,17 @@ NativeHandle NewWindow(const Rect& rect, const std::u16string& title, NativeHand
     Win32State& st = Win32Backend();
     DWORD exStyle = 0;
     if (withoutFocus) exStyle |= WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW;
-    HWND window = CreateWindowExW(exStyle, WindowClassName, Win32Text(title),
-                                  WS_POPUP | WS_CLIPCHILDREN, rect.x, rect.y, rect.width,
-                                  rect.height, Win32Hwnd(owner), nullptr, st.instance, nullptr);
+    const int x = Win32Px(rect.x), y = Win32Px(rect.y);
+    const int w = Win32Px(rect.width), h = Win32Px(rect.height);
+    HWND window =
+        CreateWindowExW(exStyle, WindowClassName, Win32Text(title), WS_POPUP | WS_CLIPCHILDREN, x,
+                        y, w, h, Win32Hwnd(owner), nullptr, st.instance, nullptr);
     if (!window) return 0;
-    st.windows[window].withoutFocus = withoutFocus;
+    Win32TopLevel& top = st.windows[window];
+    top.withoutFocus = withoutFocus;
+    top.logical = {rect.width, rect.height};
+    // The creation asked for the limits before they were known.
+    SetWindowPos(window, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
     return Win32Handle(window);
 }
 
@@ -106,16 +133,38 @@ bool IsWindowVisible(NativeHandle window) {
 }
 
 void SetWindowGeometry(NativeHandle window, const Rect& rect) {
-    SetWindowPos(Win32Hwnd(window), nullptr, rect.x, rect.y, rect.width, rect.height,
+    HWND w = Win32Hwnd(window);
+    if (auto it = Win32Backend().windows.find(w); it != Win32Backend().windows.end())
+        it->second.logical = {rect.width, rect.height};
+    // A place that is the current one, read back, stays exactly where it is:
+    // no pixel of drift when only the size changes at a fractional scale.
+    RECT outer{};
+    GetWindowRect(w, &outer);
+    const Rect now = WindowGeometry(window);
+    const int x = rect.x == now.x ? outer.left : Win32Px(rect.x);
+    const int y = rect.y == now.y ? outer.top : Win32Px(rect.y);
+    SetWindowPos(w, nullptr, x, y, Win32Px(rect.width), Win32Px(rect.height),
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
 }
 
+// The place read back from the system, the size as the layout gave it.
 Rect WindowGeometry(NativeHandle window) {
     HWND w = Win32Hwnd(window);
-    RECT outer{}, inner{};
+    RECT outer{};
     GetWindowRect(w, &outer);
-    GetClientRect(w, &inner);
-    return {outer.left, outer.top, inner.right, inner.bottom};
+    const auto& windows = Win32Backend().windows;
+    const auto it = windows.find(w);
+    Size size{};
+    if (it != windows.end()) {
+        size = it->second.logical;
+    } else {
+        RECT inner{};
+        GetClientRect(w, &inner);
+        size = {Win32Logical(inner.right), Win32Logical(inner.bottom)};
+    }
+    return {static_cast<int>(std::lround(outer.left / Win32Backend().scale)),
+            static_cast<int>(std::lround(outer.top / Win32Backend().scale)), size.width,
+            size.height};
 }
 
 void SetWindowBackground(NativeHandle window, Color color) {

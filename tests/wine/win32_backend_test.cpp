@@ -1,0 +1,102 @@
+// What the Win32 backend itself must get right on real windows: the pixel of
+// a left press read in the mouse hook, before the press goes on, and windows
+// of a fixed size.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "toolkit/backend.h"
+#include "toolkit/toolkit.h"
+#include "toolkit/win32/win32_backend.h"
+
+namespace {
+
+constexpr int Win = 1;
+constexpr tk::Color Red = 0x0000FF, Blue = 0xFF0000;
+
+tk::MousePress seen;
+tk::Color picked = -1;
+int pressesSeen = 0;
+
+// As the picker does: the colour the press brought, else the screen's now.
+void Observe(const tk::MousePress& press) {
+    seen = press;
+    picked =
+        press.hasColor ? press.color : tk::backend::ScreenPixel(press.position.x, press.position.y);
+    ++pressesSeen;
+}
+
+// Pumps until the screen shows the colour there, for up to two seconds.
+bool ScreenShows(int x, int y, tk::Color color) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < deadline) {
+        tk::backend::ProcessEvents(false);
+        if (tk::backend::ScreenPixel(x, y) == color) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+void Press(int x, int y, DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    SetCursorPos(x, y);
+    SendInput(1, &input, sizeof input);
+}
+
+TEST(Win32MouseHook, ThePickIsThePixelUnderThePressAsItCame) {
+    ASSERT_NE(tk::NewWindow(Win, 100, 100, 120, 80, u"hook", 0), 0);
+    tk::SetWindowColor(Win, Red);
+    tk::ShowWindow(Win, false);
+    const int x = 160, y = 140;
+    ASSERT_TRUE(ScreenShows(x, y, Red));
+    ASSERT_TRUE(tk::backend::InstallMouseObserver(Observe));
+    pressesSeen = 0;
+
+    Press(x, y, MOUSEEVENTF_LEFTDOWN);
+    // The press has gone on; the window now repaints before the loop turns.
+    tk::SetWindowColor(Win, Blue);
+    RedrawWindow(tk::win32::Win32Hwnd(tk::WindowHandle(Win)), nullptr, nullptr,
+                 RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_TRUE(ScreenShows(x, y, Blue));
+    Press(x, y, MOUSEEVENTF_LEFTUP);
+    for (int i = 0; i < 50 && pressesSeen == 0; ++i) {
+        tk::backend::ProcessEvents(false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    tk::backend::RemoveMouseObserver();
+    tk::CloseWindow(Win);
+    ASSERT_EQ(pressesSeen, 1);
+    EXPECT_EQ(seen.button, tk::ObservedButton::Left);
+    EXPECT_TRUE(seen.hasPosition && seen.position.x == x && seen.position.y == y);
+    EXPECT_TRUE(seen.hasColor) << "the hook read no pixel";
+    EXPECT_EQ(picked, Red);
+}
+
+// No resize border, no maximise box, and the limits the system asks for are
+// the window's own size, also after the size changes (a fold).
+TEST(Win32Windows, KeepTheirSizeFixed) {
+    ASSERT_NE(tk::NewWindow(Win, 100, 100, 416, 800, u"fixed", tk::WindowHidden), 0);
+    HWND window = tk::win32::Win32Hwnd(tk::WindowHandle(Win));
+    EXPECT_FALSE(GetWindowLongW(window, GWL_STYLE) & (WS_THICKFRAME | WS_MAXIMIZEBOX));
+    const double scale = tk::backend::DeviceScale(tk::WindowHandle(Win));
+    for (const int height : {800, 455}) {
+        tk::ResizeWindow(Win, tk::Keep, tk::Keep, tk::Keep, height);
+        MINMAXINFO limits{};
+        SendMessageW(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+        const LONG w = std::lround(416 * scale), h = std::lround(height * scale);
+        EXPECT_EQ(limits.ptMinTrackSize.x, w);
+        EXPECT_EQ(limits.ptMaxTrackSize.x, w);
+        EXPECT_EQ(limits.ptMinTrackSize.y, h) << height;
+        EXPECT_EQ(limits.ptMaxTrackSize.y, h) << height;
+        RECT inner{};
+        GetClientRect(window, &inner);
+        EXPECT_EQ(inner.bottom, h);
+    }
+    tk::CloseWindow(Win);
+}
+
+}  // namespace
