@@ -18,7 +18,7 @@
 //   fonts     NewFont, FreeFont, DefaultFont, VerticalDpi, MeasureText, DrawText
 //   timers    StartTimer, StopTimer
 //   pointer   PointerPosition
-//   system    AppDataFolder, OpenAddress, PathSeparator, ExecutableFolder
+//   system    AppDataFolder, OpenAddress, PathSeparator, ExecutableFolder, ShowNotice
 //   screen    ScreenPixel, GrabScreen, InstallMouseObserver, RemoveMouseObserver
 //   dialogs   ChooseColor, ChooseFont
 #pragma once
@@ -110,6 +110,9 @@ std::u16string AppDataFolder();  // empty when unknown
 void OpenAddress(const std::u16string& address);
 char16_t PathSeparator();
 std::u16string ExecutableFolder();
+// Callable before Init: prints the text (to standard error when isError) on a
+// platform whose programs have a console, else shows it in a message box.
+bool ShowNotice(const std::u16string& title, const std::u16string& text, bool isError);
 
 // --- screen -------------------------------------------------------------------
 Color ScreenPixel(int x, int y);       // -1 when it cannot be read
