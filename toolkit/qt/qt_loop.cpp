@@ -2,6 +2,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCursor>
+#include <QFontInfo>
 #include <QScreen>
 #include <QSocketNotifier>
 
@@ -41,6 +42,21 @@ void EnsureXServerReachable() {
     std::exit(EXIT_FAILURE);
 }
 
+// Without a desktop that names a face, Qt asks for its generic "Sans Serif",
+// which on a minimal system can resolve to whatever face there is, even a
+// monospace one (with only fonts-liberation2, Liberation Mono): then the
+// dialogs and the fields read like a terminal. The sans-serif family is asked
+// for by name, the one the package depends on first. A face the desktop chose
+// is kept.
+void UseSansSerifDefault() {
+    QFont font = QApplication::font();
+    if (!QFontInfo(font).fixedPitch()) return;
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
+                      QStringLiteral("sans-serif")});
+    font.setStyleHint(QFont::SansSerif);
+    QApplication::setFont(font);
+}
+
 }  // namespace
 }  // namespace tk::qt
 
@@ -69,6 +85,7 @@ void Init() {
                                {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
     QFont::insertSubstitutions(QStringLiteral("Microsoft Sans Serif"),
                                {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    UseSansSerifDefault();
     st.defaultFont = std::make_unique<QFont>(QApplication::font());
 }
 

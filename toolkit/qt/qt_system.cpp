@@ -34,7 +34,7 @@ void OpenAddress(const std::u16string& address) {
     if (QDesktopServices::openUrl(url)) return;
     if (QProcess::startDetached(QStringLiteral("xdg-open"), {url.toString(QUrl::FullyEncoded)}))
         return;
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Cannot open the address"),
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Cannot open the address"),
                     QStringLiteral("No program on this system opens\n%1\n\n"
                                    "Install xdg-utils and a web browser, or open it by hand.")
                         .arg(url.toDisplayString()),
