@@ -15,7 +15,7 @@ if [[ ! $seconds =~ ^[0-9]+$ ]]; then
     exit 2
 fi
 if ! command -v clang++ >/dev/null 2>&1; then
-    echo "fuzz/run.sh: clang++ not found; install clang and libclang-rt-14-dev: scripts/setup.sh" >&2
+    echo "fuzz/run.sh: clang++ not found; install clang and libclang-rt-14-dev: scripts/setup.sh --tests" >&2
     exit 1
 fi
 

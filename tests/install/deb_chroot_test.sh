@@ -24,7 +24,7 @@ if ((EUID != 0)); then
     echo "deb_chroot_test.sh: SKIPPED: debootstrap and chroot need root"
     exit 77
 fi
-command -v debootstrap >/dev/null || fail "debootstrap not found; install it with scripts/setup.sh"
+command -v debootstrap >/dev/null || fail "debootstrap not found; install it with scripts/setup.sh --tests"
 debs=("$1"/tintwell_*.deb)
 [[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || fail "no tintwell_*.deb in $1 (deb_test.sh makes it)"
 app_test=$2

@@ -20,7 +20,7 @@ rm -rf "$out"
 mkdir -p "$out"
 if ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1; then
     cat "$out/cpack.log" >&2
-    fail "cpack -G DEB (dpkg-shlibdeps comes with dpkg-dev: scripts/setup.sh)"
+    fail "cpack -G DEB (dpkg-shlibdeps comes with dpkg-dev: scripts/setup.sh --tests)"
 fi
 debs=("$out"/tintwell_*.deb)
 [[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || fail "expected one tintwell_*.deb in $out"

@@ -18,7 +18,7 @@ fail() {
     exit 1
 }
 for tool in desktop-file-validate appstreamcli xdotool man; do
-    command -v "$tool" >/dev/null || fail "$tool not found; install it with scripts/setup.sh"
+    command -v "$tool" >/dev/null || fail "$tool not found; install it with scripts/setup.sh --tests"
 done
 
 rm -rf "$prefix"
