@@ -43,8 +43,6 @@ for package in libqt6widgets6 libqt6gui6 libqt6core6 "$xcb_plugin" libx11-6 libx
 done
 # The footer's manual opens through xdg-open where the desktop has no opener of its own.
 [[ $(field Recommends) == xdg-utils ]] || fail "Recommends: $(field Recommends), expected xdg-utils"
-# Descriptions are read in terminals: no line wider than 80 columns with dpkg's indent.
-awk 'length($0) > 79 { exit 1 }' <<<"$(field Description)" || fail "a description line is too long"
 
 # The same files as a plain install, under /usr, owned by root.
 contents=$(dpkg-deb --contents "$deb")
@@ -57,6 +55,7 @@ diff -u <(LC_ALL=C sort "$here/installed-files.txt" <(echo "$package_only")) \
     fail "the package's files differ from installed-files.txt and the Debian ones (- expected, + packed)"
 awk '$2 != "root/root" { exit 1 }' <<<"$contents" || fail "files not owned by root/root"
 grep -Eq '^-rwxr-xr-x .* \./usr/bin/tintwell$' <<<"$contents" || fail "usr/bin/tintwell not 0755"
+
 # The licence in Debian's machine-readable form, and a changelog entry for this very version.
 tree=$out/tree
 dpkg-deb --extract "$deb" "$tree"
@@ -68,8 +67,20 @@ grep -qx "Copyright: .* The Tintwell developers" "$copyright" || fail "copyright
 changes=$(zcat "$tree/usr/share/doc/tintwell/changelog.Debian.gz" | head -n 1)
 [[ $changes == "tintwell ($version) "* ]] || fail "changelog's first entry is not $version: $changes"
 
+# Built with Debian's hardening: a position-independent executable, relocations read-only and
+# bound at start, fortified C library calls.
+binary=$tree/usr/bin/tintwell
+dynamic=$(readelf --dynamic --wide "$binary")
+grep -q 'Flags: NOW PIE' <<<"$dynamic" || fail "usr/bin/tintwell is not PIE with -z now: $(grep FLAGS <<<"$dynamic")"
+grep -q GNU_RELRO <<<"$(readelf --program-headers --wide "$binary")" ||
+    fail "usr/bin/tintwell has no RELRO"
+# __stack_chk_fail is the stack protector's; the fortified calls are the other __*_chk.
+grep -v __stack_chk_fail <<<"$(readelf --dyn-syms --wide "$binary")" | grep -q ' __[a-z]*_chk@' ||
+    fail "usr/bin/tintwell calls no fortified functions"
+
 command -v lintian >/dev/null || fail "lintian not found; install it with scripts/setup.sh --tests"
-# Information and pedantic tags are shown but allowed.
+# Information and pedantic tags are shown but allowed. lintian also checks the description's line
+# lengths, the manual page and the changelog's form.
 lintian --display-info --pedantic --fail-on error,warning "$deb" ||
     fail "lintian reports errors or warnings on $deb (see above)"
 appstreamcli validate --no-net "$tree/usr/share/metainfo/org.tintwell.Tintwell.metainfo.xml" ||
