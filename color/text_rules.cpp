@@ -145,7 +145,13 @@ RgbChannels ReadRgbFields(const std::u16string& text) {
 std::u16string DecimalText(std::int64_t n) {
     // Negating in unsigned arithmetic also covers the most negative value.
     const std::uint64_t bits = static_cast<std::uint64_t>(n);
-    if (n < 0) return u"-" + DigitsOf(0 - bits, 10);
+    if (n < 0) {
+        // Appended rather than prepended with operator+, which makes GCC 12
+        // at -O3 warn falsely about overlapping copies.
+        std::u16string text(1, u'-');
+        text += DigitsOf(0 - bits, 10);
+        return text;
+    }
     return DigitsOf(bits, 10);
 }
 

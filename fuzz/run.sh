@@ -15,7 +15,7 @@ if [[ ! $seconds =~ ^[0-9]+$ ]]; then
     exit 2
 fi
 if ! command -v clang++ >/dev/null 2>&1; then
-    echo "fuzz/run.sh: clang++ not found; install clang and libclang-rt-14-dev: scripts/setup.sh" >&2
+    echo "fuzz/run.sh: clang++ not found; install clang and libclang-rt-14-dev: scripts/setup.sh --tests" >&2
     exit 1
 fi
 
@@ -23,7 +23,7 @@ build="build-fuzz"
 read -ra targets <<<"${FUZZ_TARGETS:-read_number_fuzz rgb_fields_fuzz converters_fuzz theme_file_fuzz}"
 
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DTINTWELL_FUZZ=ON -DTINTWELL_TESTS=OFF >/dev/null ||
+    -DTINTWELL_FUZZ=ON -DTINTWELL_TESTS=OFF -DTINTWELL_WERROR=ON >/dev/null ||
     { echo "fuzz/run.sh: configuring $build/ failed" >&2; exit 1; }
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" ||
     { echo "fuzz/run.sh: building the fuzz targets failed" >&2; exit 1; }

@@ -12,7 +12,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 out=${1:-$here/icon}
 
 if ! command -v rsvg-convert >/dev/null 2>&1; then
-    echo "render-icons.sh: rsvg-convert not found; install librsvg2-bin (scripts/setup.sh does)" >&2
+    echo "render-icons.sh: rsvg-convert not found; install librsvg2-bin (scripts/setup.sh --tests does)" >&2
     exit 127
 fi
 mkdir -p "$out"

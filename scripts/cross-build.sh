@@ -14,7 +14,7 @@ fail() {
 
 for tool in i686-w64-mingw32-g++ x86_64-w64-mingw32-g++ icotool; do
     command -v "$tool" >/dev/null 2>&1 ||
-        fail "$tool not found; install the build dependencies: scripts/setup.sh"
+        fail "$tool not found; install the build and test dependencies: scripts/setup.sh --tests"
 done
 
 jobs=$(nproc)

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the application into build/ and starts it.
+# Installs what building and running need, builds the application (and no tests) into build/ and
+# starts it.
 #
 # With $DISPLAY set it runs in the foreground on that display. Without one it runs on a virtual
 # display: a screenshot is saved to build/tintwell-screenshot.png, then the window is closed the
@@ -8,14 +9,15 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 bash scripts/setup.sh
-cmake -S . -B build
-cmake --build build -j"$(nproc)"
+cmake -S . -B build -DTINTWELL_TESTS=OFF
+cmake --build build -j"$(nproc)" --target tintwell
 
 if [[ -n ${DISPLAY:-} ]]; then
     exec build/tintwell "$@"
 fi
 
 echo "run.sh: no DISPLAY; running on a virtual display"
+cmake --build build -j"$(nproc)" --target tintwell-screenshot
 bash tests/e2e/with_xvfb.sh bash -c '
     build/tintwell "$@" &
     app=$!

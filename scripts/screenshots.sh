@@ -7,8 +7,8 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 build=${1:-build}
-bash scripts/setup.sh
-cmake -S . -B "$build"
+bash scripts/setup.sh --tests
+cmake -S . -B "$build" -DTINTWELL_TESTS=ON
 cmake --build "$build" -j"$(nproc)" --target e2e_screenshots
 TINTWELL_SCREENSHOT_DIR=$PWD/docs bash tests/e2e/with_xvfb.sh "$build/e2e_screenshots"
 echo "screenshots.sh: wrote docs/screenshot-light.png and docs/screenshot-dark.png"

@@ -1,23 +1,48 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing need on Debian 12. Installs nothing, and does not
-# touch the package lists, when everything is already there.
+# Installs what Tintwell needs on Debian 12:
+#
+#   setup.sh            what building and running the tool need (scripts/run.sh)
+#   setup.sh --tests    that, and everything the tests need (scripts/test.sh)
+#
+# Installs nothing, and does not touch the package lists, when everything is already there.
 set -euo pipefail
 
-packages=(
-    build-essential cmake pkg-config g++
-    qt6-base-dev qt6-qpa-plugins libx11-dev libxi-dev libx11-xcb-dev libxcb-shm0-dev
-    libgtest-dev googletest
-    xvfb xdotool xclip x11-utils x11-xserver-utils fonts-liberation2 fontconfig
+case ${1:-} in
+    "") with_tests=0 ;;
+    --tests) with_tests=1 ;;
+    *)
+        echo "usage: setup.sh [--tests]" >&2
+        exit 2
+        ;;
+esac
+
+# Building the tool and running it: on the user's display, or without one on a virtual display
+# that run.sh takes a screenshot of (xvfb). The fonts that "Arial" and the dialogs' sans-serif
+# face resolve to.
+run_packages=(
+    build-essential cmake pkg-config
+    qt6-base-dev libx11-dev libxi-dev libx11-xcb-dev libxcb-shm0-dev
+    fonts-liberation2 fontconfig
+    xvfb
+)
+
+# Only the tests. Add a package the tests need here, one group per line with what it is for.
+test_packages=(
+    # Unit, in-process and end-to-end tests.
+    libgtest-dev googletest qt6-qpa-plugins
+    xdotool xclip x11-utils x11-xserver-utils
+    # Reparenting window managers for the end-to-end tests that run under one.
+    openbox fluxbox
     # A Wayland desktop for the tests: headless sway with XWayland, and a private session bus with
     # a stand-in desktop portal in Python.
     sway swaybg xwayland dbus dbus-bin python3-dbus python3-gi
-    # Reparenting window managers for the end-to-end tests that run under one.
-    openbox fluxbox
     # The fuzz targets: clang with libFuzzer and the sanitizer runtimes.
     clang libclang-rt-14-dev
-    # The icon, the install tree and the Debian package: rendering, validators, dpkg-shlibdeps,
-    # and a clean system to install the package into.
-    librsvg2-bin desktop-file-utils appstream dpkg-dev debootstrap
+    # The icon, the install tree and the Debian package: rendering, the icon theme's folders,
+    # validators, the manual page's checker, dpkg-shlibdeps, lintian, and a clean system to
+    # install the package into.
+    librsvg2-bin hicolor-icon-theme desktop-file-utils appstream man-db dpkg-dev lintian
+    debootstrap
     # The Windows build: cross-compilers, icon tools, and Wine to test it (wine32 for i686).
     mingw-w64 icoutils file wine wine64 wine32:i386 fonts-wine
     libxrender1 libxrandr2 libxi6 libxcursor1 libxinerama1 libxfixes3 libxcomposite1
@@ -25,24 +50,39 @@ packages=(
     libxfixes3:i386 libxcomposite1:i386
 )
 
+packages=("${run_packages[@]}")
+((with_tests)) && packages+=("${test_packages[@]}")
+
+# A name without an architecture means this machine's own (or an "all" package), even where
+# another architecture's copy is installed beside it.
+native=$(dpkg --print-architecture)
 missing=()
 for package in "${packages[@]}"; do
-    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-    [[ $status == "install ok installed" ]] || missing+=("$package")
+    arches=$(dpkg-query -W -f='${Architecture} ${Status}\n' "$package" 2>/dev/null |
+        sed -n 's/ install ok installed$//p' || true)
+    if [[ $package == *:* ]]; then
+        [[ -n $arches ]] || missing+=("$package")
+    else
+        grep -qxE "$native|all" <<<"$arches" || missing+=("$package")
+    fi
 done
 ((${#missing[@]} == 0)) && exit 0
 
 install=(apt-get install -y --no-install-recommends "${missing[@]}")
+# wine32 is an i386 package.
+add_i386=0
+if [[ " ${missing[*]} " == *:i386* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    add_i386=1
+fi
 if ((EUID != 0)); then
     echo "setup.sh: missing packages: ${missing[*]}" >&2
     echo "setup.sh: run as root:" >&2
-    echo "  dpkg --add-architecture i386 && apt-get update && DEBIAN_FRONTEND=noninteractive ${install[*]}" >&2
+    prefix=
+    ((add_i386)) && prefix="dpkg --add-architecture i386 && "
+    echo "  ${prefix}apt-get update && DEBIAN_FRONTEND=noninteractive ${install[*]}" >&2
     exit 1
 fi
 echo "setup.sh: installing ${missing[*]}"
-# wine32 is an i386 package.
-if [[ " ${missing[*]} " == *:i386* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
-    dpkg --add-architecture i386
-fi
+((add_i386)) && dpkg --add-architecture i386
 apt-get update
 DEBIAN_FRONTEND=noninteractive "${install[@]}"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs every test in build/ (among them the install tree, the icon files and the Debian
+# Installs everything the tests need, builds a Release build with warnings as errors and runs
+# every test in build/ (among them the install tree, the icon files and the Debian
 # package, which is also installed into a clean Debian 12 system: that one needs root and Debian's
 # archive, and is skipped without root), then the unit and in-process tests again under
 # AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/.
@@ -12,15 +13,20 @@ fail() {
     exit 1
 }
 
-bash scripts/setup.sh || fail "installing the build and test dependencies (scripts/setup.sh)"
+bash scripts/setup.sh --tests ||
+    fail "installing the build and test dependencies (scripts/setup.sh --tests)"
 
-cmake -S . -B build -DTINTWELL_TESTS=ON || fail "configuring build/"
+# Release: the build a user or a distribution makes, with the optimizer's warnings. Warnings are
+# errors in every build here (off by default, so that a new compiler cannot break a user's build).
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTINTWELL_TESTS=ON -DTINTWELL_WERROR=ON ||
+    fail "configuring build/"
 cmake --build build -j"$jobs" || fail "building build/"
 ctest --test-dir build --output-on-failure --no-tests=error -j"$jobs" ||
     fail "tests in build/ (see the output above)"
 
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
-cmake -S . -B build-asan -DTINTWELL_TESTS=ON -DTINTWELL_SANITIZE=ON || fail "configuring build-asan/"
+cmake -S . -B build-asan -DTINTWELL_TESTS=ON -DTINTWELL_SANITIZE=ON -DTINTWELL_WERROR=ON ||
+    fail "configuring build-asan/"
 cmake --build build-asan -j"$jobs" || fail "building build-asan/"
 ctest --test-dir build-asan -L sanitize --output-on-failure --no-tests=error -j"$jobs" ||
     fail "sanitizer tests in build-asan/ (see the output above)"
@@ -28,7 +34,8 @@ ctest --test-dir build-asan -L sanitize --output-on-failure --no-tests=error -j"
 # The Windows executables, cross-built and tested under Wine on Xvfb. TINTWELL_SKIP_WINE=1 skips
 # this step on a machine without MinGW and Wine.
 if [[ ${TINTWELL_SKIP_WINE:-0} != 1 ]]; then
-    bash scripts/cross-build.sh || fail "cross-building build-win32/ and build-win64/"
+    bash scripts/cross-build.sh -DTINTWELL_WERROR=ON ||
+        fail "cross-building build-win32/ and build-win64/"
     bash tests/wine/run.sh build/wine_app_tests build-win64 build-win32 ||
         fail "Windows tests under Wine (see the output above)"
 fi

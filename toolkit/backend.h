@@ -28,7 +28,7 @@
 //   fonts     NewFont, FreeFont, DefaultFont, MeasureText, DrawText
 //   timers    StartTimer, StopTimer
 //   pointer   PointerPosition, DesktopFromPhysical, MovePointer
-//   system    AppDataFolder, OpenAddress, PathSeparator, ExecutableFolder
+//   system    AppDataFolder, OpenAddress, PathSeparator, ExecutableFolder, ShowNotice
 //   screen    ScreenPixel, GrabScreen, SamplePointer, InstallMouseObserver,
 //             RemoveMouseObserver, ScreenReadable, PickColorOnDesktop
 //   dialogs   ChooseColor, ChooseFont
@@ -149,6 +149,9 @@ std::u16string AppDataFolder();  // empty when unknown
 void OpenAddress(const std::u16string& address);
 char16_t PathSeparator();
 std::u16string ExecutableFolder();
+// Callable before Init: prints the text (to standard error when isError) on a
+// platform whose programs have a console, else shows it in a message box.
+bool ShowNotice(const std::u16string& title, const std::u16string& text, bool isError);
 
 // --- screen -------------------------------------------------------------------
 // Physical pixels: the area and the surface (scale 1) are the screen's own.

@@ -8,6 +8,10 @@ void Init() {
     backend::Init();
 }
 
+bool ShowNotice(const std::u16string& title, const std::u16string& text, bool isError) {
+    return backend::ShowNotice(title, text, isError);
+}
+
 void Shutdown() {
     detail::CloseAllWindows();
     detail::FreeAllImages();

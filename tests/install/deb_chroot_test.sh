@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the package that deb_test.sh built into a clean minimal Debian 12 system with apt-get,
 # without recommended packages, so that nothing but its declared dependencies comes along; then
-# starts the tool there with its menu entry's command, on a virtual display of this machine.
+# checks its --version and copyright file, and starts the tool there with its menu entry's
+# command, on a virtual display of this machine.
 #
 #   deb_chroot_test.sh <folder with the .deb> <packaged_app_test executable>
 #
@@ -23,7 +24,7 @@ if ((EUID != 0)); then
     echo "deb_chroot_test.sh: SKIPPED: debootstrap and chroot need root"
     exit 77
 fi
-command -v debootstrap >/dev/null || fail "debootstrap not found; install it with scripts/setup.sh"
+command -v debootstrap >/dev/null || fail "debootstrap not found; install it with scripts/setup.sh --tests"
 debs=("$1"/tintwell_*.deb)
 [[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || fail "no tintwell_*.deb in $1 (deb_test.sh makes it)"
 app_test=$2
@@ -69,6 +70,12 @@ in_root sh -c 'apt-get update -q && DEBIAN_FRONTEND=noninteractive \
     fail "apt-get install ./$(basename "${debs[0]}") in the clean system"
 }
 echo "deb_chroot_test.sh: $(grep -m1 'newly installed' "$work/apt.log") (${SECONDS} s)"
+
+# The command line answers without a display, and the licence came along.
+version=$(dpkg-deb --field "${debs[0]}" Version)
+answer=$(in_root env -i PATH=/usr/bin:/bin tintwell --version) || fail "tintwell --version in the clean system"
+[[ $answer == "Tintwell ${version%-*}" ]] || fail "tintwell --version said '$answer'"
+[[ -s $root/usr/share/doc/tintwell/copyright ]] || fail "no /usr/share/doc/tintwell/copyright"
 
 # "Arial" and "Microsoft Sans Serif" resolve to Liberation Sans there too.
 family=$(in_root fc-match -f '%{family}' Arial) || fail "fc-match in the clean system"

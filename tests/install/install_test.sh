@@ -17,8 +17,8 @@ fail() {
     echo "install_test.sh: FAILED: $*" >&2
     exit 1
 }
-for tool in desktop-file-validate appstreamcli xdotool; do
-    command -v "$tool" >/dev/null || fail "$tool not found; install it with scripts/setup.sh"
+for tool in desktop-file-validate appstreamcli xdotool man; do
+    command -v "$tool" >/dev/null || fail "$tool not found; install it with scripts/setup.sh --tests"
 done
 
 rm -rf "$prefix"
@@ -38,12 +38,23 @@ appstreamcli validate-tree --no-net "$prefix" || fail "appstreamcli validate-tre
 exec_line=$(sed -n 's/^Exec=//p' "$desktop")
 [[ -x $prefix/bin/$exec_line ]] || fail "Exec=$exec_line is not an installed program in $prefix/bin"
 grep -qx "Icon=$app_id" "$desktop" || fail "the desktop entry's Icon is not $app_id"
-# shellcheck disable=SC2013  # the sizes are words
-for size in $(grep -v '^#' "$source_dir/resources/icon/sizes.txt"); do
-    cmp "$source_dir/resources/icon/tintwell-$size.png" \
-        "$prefix/share/icons/hicolor/${size}x$size/apps/$app_id.png" ||
-        fail "the installed $size pixel icon is not resources/icon/tintwell-$size.png"
+# Every installed icon is the committed artwork, in a folder that the hicolor theme lists in its
+# index.theme: an icon in any other folder is never found.
+theme_index=/usr/share/icons/hicolor/index.theme
+[[ -f $theme_index ]] || fail "no $theme_index; install hicolor-icon-theme: scripts/setup.sh --tests"
+theme_folders=$(sed -n 's/^Directories=//p' "$theme_index" | tr ',' '\n')
+for png in "$prefix"/share/icons/hicolor/*/apps/$app_id.png; do
+    folder=${png#"$prefix/share/icons/hicolor/"}
+    folder=${folder%"/$app_id.png"}
+    grep -qxF "$folder" <<<"$theme_folders" || fail "the hicolor theme lists no folder $folder"
+    cmp "$source_dir/resources/icon/tintwell-${folder%%x*}.png" "$png" ||
+        fail "the installed $folder icon is not resources/icon/tintwell-${folder%%x*}.png"
 done
+
+# The manual page reads without warnings.
+man --warnings -l "$prefix/share/man/man1/tintwell.1.gz" >/dev/null 2>"$prefix.man.log" &&
+    [[ ! -s $prefix.man.log ]] || { cat "$prefix.man.log" >&2; fail "man --warnings tintwell.1"; }
+rm -f "$prefix.man.log"
 
 bash "$source_dir/tests/e2e/with_xvfb.sh" "$app_test" || fail "the installed executable (see above)"
 rm -rf "$prefix"

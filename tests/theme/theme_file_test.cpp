@@ -110,7 +110,7 @@ TEST(Utf8, EncodesPairsAndReplacesLoneSurrogates) {
         {std::u16string(1, 0xD83D) + u"x", "\xEF\xBF\xBDx"},           // high surrogate alone
         {std::u16string(1, 0xDE00), "\xEF\xBF\xBD"},                   // low surrogate alone
         {std::u16string{0xDE00, 0xD83D}, "\xEF\xBF\xBD\xEF\xBF\xBD"},  // reversed pair
-        {u"a" + std::u16string(1, 0xD83D), "a\xEF\xBF\xBD"},           // cut off at the end
+        {std::u16string{u'a', 0xD83D}, "a\xEF\xBF\xBD"},               // cut off at the end
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Utf8FromUtf16(c.text), c.bytes) << testing::PrintToString(c.bytes);

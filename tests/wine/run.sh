@@ -45,7 +45,8 @@ if [[ ${1:-} == --inside ]]; then
     exit "$rc"
 fi
 
-# The executable's resources: ten icon sizes at 32 bits per pixel, the manifest, version 7.0.0.0.
+# The executable's resources: ten icon sizes at 32 bits per pixel, the manifest, version 7.0.0.0
+# and the copyright.
 check_resources() {
     local exe=$1 icons sizes manifest version ico
     ico=$(mktemp "${TMPDIR:-/tmp}/tintwell-icon.XXXXXX")
@@ -70,6 +71,8 @@ check_resources() {
         { echo "  the version resource is not 7.0.0.0"; return 1; }
     grep -qF '7.0.0.0' < <(wrestool -x --raw -t 16 "$exe" | tr -d '\0') ||
         { echo "  the version strings do not say 7.0.0.0"; return 1; }
+    grep -qF 'The Tintwell developers. MIT licence.' < <(wrestool -x --raw -t 16 "$exe" | tr -d '\0') ||
+        { echo "  the version resource has no LegalCopyright of the MIT licence"; return 1; }
 }
 
 (($# >= 2)) || fail "usage: tests/wine/run.sh <wine_app_tests driver> <build folder>..."

@@ -1,7 +1,8 @@
 // The cross-built executable under Wine, driven from the X side as a user
 // would: it must open centred in the light look, convert a typed code, save
 // the look on a right click, pick through the mouse hook and end on the close
-// button with exit code 0. Run by tests/wine/run.sh, which makes the prefix
+// button with exit code 0; started with an option it answers in a message box
+// instead of opening its window. Run by tests/wine/run.sh, which makes the prefix
 // and the display and says which executable and loader to use.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -406,6 +407,50 @@ TEST_F(WineAppAt144Dpi, TheWindowScalesAndConverts) {
     Click(WebButton);
     EXPECT_EQ(Hex(ColorAt(WebButtonFill, 0x1A2B3C)), Hex(0x1A2B3C));
     EXPECT_EQ(CopyField(WebField), "rgba(26,43,60,1.0)");
+}
+
+// A program for the Windows subsystem has no console: --help, --version and an
+// unknown option answer in a message box, and the exit code follows once it
+// is closed. The main window never opens.
+TEST(WineCommandLine, AnswersInAMessageBox) {
+    const std::string loader = Env("TINTWELL_WINE"), exe = Env("TINTWELL_WINE_EXE");
+    ASSERT_FALSE(loader.empty() || exe.empty()) << "run tests/wine/run.sh";
+    auto display = xclient::OpenDisplay();
+    ASSERT_TRUE(display) << "cannot open the X display";
+    const struct {
+        const char* argument;
+        int exitCode;
+    } cases[] = {{"--version", 0}, {"--help", 0}, {"--bogus", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            execlp(loader.c_str(), loader.c_str(), exe.c_str(), c.argument,
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        const auto box = xclient::FindWindow(display.get(), "Tintwell", 30s, 0, true);
+        EXPECT_TRUE(box) << "no message box titled \"Tintwell\" within 30 s";
+        EXPECT_FALSE(xclient::FindWindowNow(display.get(), MainTitle, 0, true));
+        if (box) {
+            EXPECT_TRUE(xclient::SendCloseRequest(display.get(), *box));
+        }
+        int status = 0;
+        bool exited = false;
+        for (const auto deadline = Clock::now() + 10s; !exited && Clock::now() < deadline;) {
+            exited = waitpid(pid, &status, WNOHANG) == pid;
+            if (!exited) std::this_thread::sleep_for(50ms);
+        }
+        if (!exited) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            ADD_FAILURE() << "still running 10 s after the message box was closed";
+            continue;
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.exitCode)
+            << "exit status " << status;
+    }
 }
 
 }  // namespace

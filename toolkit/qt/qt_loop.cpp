@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
+#include <QFontInfo>
 #include <QIcon>
 #include <QScreen>
 #include <QSocketNotifier>
@@ -54,6 +55,21 @@ void EnsureXServerReachable() {
     std::exit(EXIT_FAILURE);
 }
 
+// Without a desktop that names a face, Qt asks for its generic "Sans Serif",
+// which on a minimal system can resolve to whatever face there is, even a
+// monospace one (with only fonts-liberation2, Liberation Mono): then the
+// dialogs and the fields read like a terminal. The sans-serif family is asked
+// for by name, the one the package depends on first. A face the desktop chose
+// is kept.
+void UseSansSerifDefault() {
+    QFont font = QApplication::font();
+    if (!QFontInfo(font).fixedPitch()) return;
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
+                      QStringLiteral("sans-serif")});
+    font.setStyleHint(QFont::SansSerif);
+    QApplication::setFont(font);
+}
+
 }  // namespace
 }  // namespace tk::qt
 
@@ -84,6 +100,7 @@ void Init() {
                                {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
     QFont::insertSubstitutions(QStringLiteral("Microsoft Sans Serif"),
                                {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    UseSansSerifDefault();
     st.defaultFont = std::make_unique<QFont>(QApplication::font());
     QApplication::setWindowIcon(QtApplicationIcon());
     InstallKeyFilter();

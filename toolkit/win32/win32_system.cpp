@@ -1,4 +1,4 @@
-// Folders, addresses and paths as Windows has them.
+// Folders, addresses, paths and notices as Windows has them.
 #include <vector>
 
 #include "toolkit/backend.h"
@@ -36,6 +36,12 @@ std::u16string ExecutableFolder() {
         }
         path.resize(path.size() * 2);
     }
+}
+
+// A program built for the Windows subsystem has no console to print to.
+bool ShowNotice(const std::u16string& title, const std::u16string& text, bool isError) {
+    const UINT icon = isError ? MB_ICONERROR : MB_ICONINFORMATION;
+    return MessageBoxW(nullptr, Win32Text(text), Win32Text(title), MB_OK | icon) != 0;
 }
 
 }  // namespace tk::backend
