@@ -157,9 +157,10 @@ bool ShowNotice(const std::u16string& title, const std::u16string& text, bool is
 // Physical pixels: the area and the surface (scale 1) are the screen's own.
 Color ScreenPixel(int x, int y);       // -1 when it cannot be read
 Surface GrabScreen(const Rect& area);  // black outside the screen
-// The pointer and the square around it read together, as cheaply as the
-// platform allows: the picker's every tick.
-PointerSample SamplePointer(int radius);
+// The pointer and the square around it read together in one trip, the
+// picker's every tick; false where the platform has no such read (the
+// toolkit then reads them one after the other).
+bool SamplePointer(int radius, PointerSample& sample);
 // Reports left and middle presses anywhere on the screen, never taking them
 // away from where they go. False when the platform cannot watch them.
 bool InstallMouseObserver(MouseObserver observer);

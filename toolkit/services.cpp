@@ -21,6 +21,11 @@ int UniformByte() {
     return std::uniform_int_distribution<int>(0, 255)(engine);
 }
 
+PointerSample SamplePointerAtOnce(int radius) {
+    PointerSample sample;
+    return backend::SamplePointer(radius, sample) ? sample : SamplePointerBySteps(radius);
+}
+
 }  // namespace
 
 Services& SystemServices() {
@@ -32,7 +37,7 @@ Services& SystemServices() {
                              backend::MovePointer,
                              backend::ScreenPixel,
                              backend::GrabScreen,
-                             backend::SamplePointer,
+                             SamplePointerAtOnce,
                              backend::InstallMouseObserver,
                              backend::RemoveMouseObserver,
                              backend::ChooseColor,

@@ -63,14 +63,8 @@ void MovePointer(Point to) {
     QCursor::setPos(to.x, to.y);
 }
 
-PointerSample SamplePointer(int radius) {
-    PointerSample sample;
-    if (qt::X11SamplePointer(radius, sample)) return sample;
-    sample.position = PointerPosition();
-    const Point p = sample.position;
-    sample.pixel = ScreenPixel(p.x, p.y);
-    sample.around = GrabScreen({p.x - radius, p.y - radius, 2 * radius + 1, 2 * radius + 1});
-    return sample;
+bool SamplePointer(int radius, PointerSample& sample) {
+    return qt::X11SamplePointer(radius, sample);
 }
 
 }  // namespace tk::backend

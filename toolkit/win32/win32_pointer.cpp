@@ -43,13 +43,9 @@ void MovePointer(Point to) {
     SetCursorPos(to.x, to.y);
 }
 
-PointerSample SamplePointer(int radius) {
-    PointerSample sample;
-    sample.position = PointerPosition();
-    const Point p = sample.position;
-    sample.pixel = ScreenPixel(p.x, p.y);
-    sample.around = GrabScreen({p.x - radius, p.y - radius, 2 * radius + 1, 2 * radius + 1});
-    return sample;
+// GetPixel and StretchBlt each read the screen on their own.
+bool SamplePointer(int, PointerSample&) {
+    return false;
 }
 
 }  // namespace tk::backend
