@@ -33,7 +33,14 @@ cleanup() {
         wait "$cmd_pid" 2>/dev/null || true
     fi
     if [[ -n $wm_pid ]]; then
-        kill -TERM "$wm_pid" 2>/dev/null || true
+        # The manager and what it started (fluxbox runs a wallpaper setter, which may put up a
+        # message): its own process group, given two seconds before it is killed.
+        kill -TERM -- "-$wm_pid" 2>/dev/null || true
+        for _ in $(seq 20); do
+            kill -0 "$wm_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -KILL -- "-$wm_pid" 2>/dev/null || true
         wait "$wm_pid" 2>/dev/null || true
     fi
     if [[ -n $xvfb_pid ]]; then
@@ -81,11 +88,12 @@ case $wm in
             # Debian's configuration without the menus that presses on the bare desktop open:
             # the picker's tests press there, and the menu would cover the pixels they read.
             sed '/<context name="Root">/,/<\/context>/d' /etc/xdg/openbox/rc.xml >"$tmp/openbox.xml"
-            openbox --sm-disable --config-file "$tmp/openbox.xml" >"$tmp/wm.log" 2>&1 </dev/null &
+            setsid openbox --sm-disable --config-file "$tmp/openbox.xml" >"$tmp/wm.log" 2>&1 \
+                </dev/null &
         else
             # fluxbox keeps its settings in $HOME/.fluxbox: a home of its own.
             mkdir -m 0700 "$tmp/wm-home"
-            HOME=$tmp/wm-home fluxbox >"$tmp/wm.log" 2>&1 </dev/null &
+            HOME=$tmp/wm-home setsid fluxbox >"$tmp/wm.log" 2>&1 </dev/null &
         fi
         wm_pid=$!
         # Managing once it names itself on the root window (_NET_SUPPORTING_WM_CHECK).
