@@ -76,8 +76,9 @@ grep -q 'Flags: NOW PIE' <<<"$dynamic" || fail "usr/bin/tintwell is not PIE with
 grep -q GNU_RELRO <<<"$(readelf --program-headers --wide "$binary")" ||
     fail "usr/bin/tintwell has no RELRO"
 # __stack_chk_fail is the stack protector's; the fortified calls are the other __*_chk.
-grep -v __stack_chk_fail <<<"$(readelf --dyn-syms --wide "$binary")" | grep -q ' __[a-z]*_chk@' ||
-    fail "usr/bin/tintwell calls no fortified functions"
+# (No grep -q at the end of a pipe: it may stop reading early and fail the pipe under pipefail.)
+fortified=$(readelf --dyn-syms --wide "$binary" | grep -v __stack_chk_fail | grep -c ' __[a-z]*_chk@' || true)
+((fortified > 0)) || fail "usr/bin/tintwell calls no fortified functions"
 
 command -v lintian >/dev/null || fail "lintian not found; install it with scripts/setup.sh --tests"
 # Information and pedantic tags are shown but allowed. lintian also checks the description's line
