@@ -142,9 +142,12 @@ TEST_F(PickerTest, ArrowsMoveByOnePixelReturnPicksAndEscapeOnlyDisarms) {
         return std::pair{p.x, p.y};
     };
     const auto at = [](Point p) { return std::pair{p.x, p.y}; };
+    // The focus first, and time for the tool to take it in: a key that comes
+    // before the tool has seen its window focused goes nowhere.
     const auto keys = [this](const std::string& names) {
-        ASSERT_TRUE(
-            RunCommand("xdotool windowfocus --sync " + std::to_string(*window) + " key " + names));
+        ASSERT_TRUE(RunCommand("xdotool windowfocus --sync " + std::to_string(*window)));
+        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(RunCommand("xdotool key " + names));
         std::this_thread::sleep_for(100ms);
     };
 
