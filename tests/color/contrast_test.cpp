@@ -53,9 +53,9 @@ TEST(Contrast, LevelsStartAtTheirThresholdsAndAreNotRoundedUp) {
 
 TEST(Contrast, OnlyTheColourBitsCount) {
     // Bits 24-31 are no part of a colour.
-    EXPECT_EQ(ContrastRatio(static_cast<ColorValue>(0x7F000000), White), 21.0);
-    EXPECT_EQ(RelativeLuminance(Black), 0.0);
-    EXPECT_EQ(RelativeLuminance(White), 1.0);
+    EXPECT_DOUBLE_EQ(ContrastRatio(static_cast<ColorValue>(0x7F000000), White), 21.0);
+    EXPECT_DOUBLE_EQ(RelativeLuminance(Black), 0.0);
+    EXPECT_DOUBLE_EQ(RelativeLuminance(White), 1.0);
 }
 
 }  // namespace
