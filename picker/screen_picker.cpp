@@ -1,7 +1,9 @@
 #include "picker/screen_picker.h"
 
 #include <cstdio>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "color/code_forms.h"
 #include "ids/ids.h"
@@ -50,6 +52,18 @@ bool Armed() {
     return tk::GetGadgetState(PickerCheck) != 0;
 }
 
+// Presses anywhere reach us by another way than the box's own clicks, and
+// either may come in first when the tool is busy. So a press counts by when
+// it was made: the press of the click that ticks the box, or any before it,
+// picks nothing, and a press made after the tick that came in before it
+// picks once the box is ticked.
+tk::InputTime ArmedAt = 0;  // 0: not known
+std::optional<tk::MousePress> PressWhileUnarmed;
+
+bool MadeBefore(tk::InputTime made, tk::InputTime other) {
+    return made != 0 && other != 0 && tk::InputEarlier(made, other);
+}
+
 void FillSwatch(ColorValue c) {
     tk::Drawing swatch = tk::Drawing::OnCanvas(PickSwatch);
     if (swatch) swatch.Fill(1, 1, swatch.Width() - 2, swatch.Height() - 2, c);
@@ -68,8 +82,11 @@ void PickOnDesktop() {
 void OnPickerCheck() {
     if (!PickerReadsScreen) return PickOnDesktop();
     if (Armed()) {
+        ArmedAt = tk::CurrentEvent().time;
         tk::AddWindowTimer(MainWindow, PickerTimer, TickMilliseconds);
         tk::TakeWindowKeys(MainWindow, true);
+        const std::optional<tk::MousePress> early = std::exchange(PressWhileUnarmed, std::nullopt);
+        if (early && MadeBefore(ArmedAt, early->time)) PickerMouseHook(*early);
     } else {
         tk::RemoveWindowTimer(MainWindow, PickerTimer);
         tk::TakeWindowKeys(MainWindow, false);
@@ -123,13 +140,18 @@ tk::ImageHandle ShowMagnified(int image, const tk::Surface& source, int width, i
 }
 
 void PickerMouseHook(const tk::MousePress& press) {
-    if (press.button == tk::ObservedButton::Middle && Armed()) {
+    if (!Armed()) {
+        PressWhileUnarmed = press;
+        return;
+    }
+    if (MadeBefore(press.time, ArmedAt)) return;
+    if (press.button == tk::ObservedButton::Middle) {
         if (tk::IsWindowVisible(MagnifierWindow))
             HideMagnifier();
         else
             ShowMagnifier();
     }
-    if (press.button == tk::ObservedButton::Left && Armed()) {
+    if (press.button == tk::ObservedButton::Left) {
         tk::RemoveWindowTimer(MainWindow, PickerTimer);
         tk::TakeWindowKeys(MainWindow, false);
         HideMagnifier();

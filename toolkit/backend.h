@@ -15,7 +15,7 @@
 // core maps numbers to native handles.
 //
 // Checklist, grouped by concern:
-//   loop      Init, Shutdown, ProcessEvents, WakeUp
+//   loop      Init, Shutdown, ProcessEvents, WakeUp, CurrentInputTime
 //   windows   NewWindow, DestroyWindow, ShowWindow, HideWindow, IsWindowVisible,
 //             SetWindowGeometry, WindowGeometry, SetWindowBackground,
 //             SetWindowTopmost, SuspendWindowUpdates, StartWindowMove,
@@ -53,6 +53,10 @@ void Shutdown();
 void ProcessEvents(bool wait);
 // Makes a blocked ProcessEvents return.
 void WakeUp();
+// When the latest input the loop has taken in was made, on the clock of
+// MousePress::time: while a press, release or key makes a gadget report
+// something, that input's time. 0 before any input.
+InputTime CurrentInputTime();
 
 // --- windows ----------------------------------------------------------------
 // A borderless top-level window, created hidden; rect is its inner area on

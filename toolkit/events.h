@@ -12,6 +12,9 @@ struct Event {
     int type = 0;        // an EventType for gadget events
     int timer = 0;       // timer events
     bool shift = false;  // key events: Shift was held
+    // Gadget and key events: when the user's input that raised it was made
+    // (milliseconds on the platform's input clock); 0 when unknown.
+    InputTime time = 0;
 };
 
 // Handlers are plain procedures that read the current event.

@@ -13,7 +13,8 @@ namespace {
 bool Send(NativeHandle handle, int type) {
     Gadget* g = FindGadgetByHandle(handle);
     if (!g) return false;
-    detail::Dispatch({EventKind::Gadget, g->window, g->number, type, 0});
+    detail::Dispatch(
+        {EventKind::Gadget, g->window, g->number, type, 0, false, backend::CurrentInputTime()});
     return FindGadgetByHandle(handle) != nullptr;
 }
 
@@ -116,7 +117,7 @@ void CloseRequest(NativeHandle window) {
 bool KeyPress(NativeHandle window, int key, bool shift) {
     const int number = detail::WindowNumberOf(window);
     if (number == detail::NoWindow || !TakesWindowKeys(number)) return false;
-    detail::Dispatch({EventKind::Key, number, 0, key, 0, shift});
+    detail::Dispatch({EventKind::Key, number, 0, key, 0, shift, backend::CurrentInputTime()});
     return true;
 }
 

@@ -16,6 +16,8 @@ struct MousePress {
     // press came in, before the window under it could repaint.
     bool hasColor = false;
     Color color = -1;
+    // When the press was made, on the clock of Event::time; 0 when unknown.
+    InputTime time = 0;
 };
 
 // Runs on the GUI thread between events; installed through the services.

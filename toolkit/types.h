@@ -15,6 +15,13 @@ using NativeHandle = std::intptr_t;  // a window or gadget of the platform
 using FontHandle = std::intptr_t;    // a font made by the backend
 using ImageHandle = std::intptr_t;   // an image of the toolkit (see images.h)
 
+// A moment of the user's input in milliseconds, on the clock the platform
+// stamps its input with (the X server's, the system tick count); it wraps.
+using InputTime = std::uint32_t;
+constexpr bool InputEarlier(InputTime a, InputTime b) {
+    return static_cast<std::int32_t>(a - b) < 0;
+}
+
 // Passed instead of a number to let the toolkit pick a free one.
 inline constexpr int AnyNumber = -1;
 // Passed to a resize for a value that is to stay as it is.

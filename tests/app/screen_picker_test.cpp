@@ -154,6 +154,44 @@ TEST_F(ScreenPickerTest, ALeftPressPicksDisarmsAndLeavesTheSwatch) {
     }
 }
 
+// Presses anywhere come in by another way than the box's own clicks: each
+// counts by when it was made, whichever came in first.
+TEST_F(ScreenPickerTest, APressCountsByWhenItWasMadeNotWhenItCameIn) {
+    screen.set[{5, 5}] = MakeColor(255, 0, 0);
+    const auto tickBoxAt = [](tk::InputTime made) {
+        tk::SetGadgetState(PickerCheck, 1);
+        tk::detail::Dispatch({tk::EventKind::Gadget, MainWindow, PickerCheck, 0, 0, false, made});
+    };
+    const auto pressAt = [](tk::InputTime made) {
+        PickerMouseHook({ObservedButton::Left, true, {5, 5}, false, -1, made});
+    };
+    const auto field = [] { return tk::GetGadgetText(PickField); };
+
+    tickBoxAt(1000);
+    pressAt(990);  // the press of the click that ticked the box
+    EXPECT_TRUE(Armed() && Running());
+    EXPECT_EQ(field(), u"");
+    pressAt(1010);
+    EXPECT_EQ(field(), u"rgb(255,0,0)");
+    EXPECT_FALSE(Armed() || Running());
+
+    tk::SetGadgetText(PickField, u"");
+    pressAt(2010);  // made after the tick, come in before it
+    tickBoxAt(2000);
+    EXPECT_EQ(field(), u"rgb(255,0,0)");
+    EXPECT_FALSE(Armed() || Running());
+
+    // Across the clock's wrap; and a time not known counts as ever.
+    tk::SetGadgetText(PickField, u"");
+    pressAt(0xFFFFFFF0u);
+    tickBoxAt(5);
+    pressAt(0xFFFFFFF8u);
+    EXPECT_TRUE(Armed());
+    EXPECT_EQ(field(), u"");
+    pressAt(0);
+    EXPECT_EQ(field(), u"rgb(255,0,0)");
+}
+
 TEST_F(ScreenPickerTest, TheMagnifierShowsTwentyFivePixelsInBlocksOfEightWithTwoRings) {
     for (int y = 0; y < 25; ++y)
         for (int x = 0; x < 25; ++x)

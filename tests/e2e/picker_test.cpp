@@ -1,6 +1,7 @@
 // The screen picker on a desktop of one solid colour: armed, it follows the
 // pointer outside the window; a middle press shows the magnifier; a left
 // press anywhere picks; the three format buttons rewrite the picked code.
+#include <signal.h>
 #include <stdlib.h>
 
 #include <cmath>
@@ -120,6 +121,21 @@ TEST_F(PickerTest, PicksALineOnePhysicalPixelWide) {
         EXPECT_EQ(CopyField(PickField), expected) << at.x << ", " << at.y;
     }
     desktop::Destroy(display.get(), line);
+}
+
+// A click reaches the tool twice: as the press and release its window gets,
+// and as a press seen on the whole screen, the two by separate ways. The
+// tool, busy, takes in two quick clicks at once, the first ticking the box
+// and the second on the desktop: only the second picks.
+TEST_F(PickerTest, QuickClicksWhileBusyPickInTheOrderMade) {
+    for (int round = 0; round < 5; ++round) {
+        ASSERT_EQ(kill(app.Pid(), SIGSTOP), 0);
+        Click(PickerCheck);
+        ClickAt(OutsideWindow, 1);
+        ASSERT_EQ(kill(app.Pid(), SIGCONT), 0);
+        std::this_thread::sleep_for(200ms);
+        EXPECT_EQ(CopyField(PickField), "rgb(26,43,60)") << "round " << round;
+    }
 }
 
 // The keys while armed, on the comparison panel's group frame: a column of

@@ -55,6 +55,7 @@ struct QtState {
     bool x11Tried = false;
     int xinputOpcode = -1;
     MouseObserver observer = nullptr;
+    InputTime inputTime = 0;  // of the latest press, release or key taken in
     std::unique_ptr<QSocketNotifier> observerNotifier;
     X11Sampler sampler;
 };
@@ -73,8 +74,9 @@ bool X11MovePointer(Point to);
 bool X11SamplePointer(int radius, PointerSample& sample);
 // Gives back the shared memory of the samples.
 void X11ReleaseSampler();
-// Hands the picking keys to the core before the focused widget sees them.
-void InstallKeyFilter();
+// Notes the moment of every input and hands the picking keys to the core,
+// before any widget sees them.
+void InstallInputFilter();
 
 // What one read of the root window over our own X connection gives.
 enum class X11Probe { NoConnection, Fails, Blank, Reads };

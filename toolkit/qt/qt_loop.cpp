@@ -103,7 +103,7 @@ void Init() {
     UseSansSerifDefault();
     st.defaultFont = std::make_unique<QFont>(QApplication::font());
     QApplication::setWindowIcon(QtApplicationIcon());
-    InstallKeyFilter();
+    InstallInputFilter();
 }
 
 void Shutdown() {

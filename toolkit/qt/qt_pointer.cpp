@@ -1,5 +1,6 @@
 // The picker's side of the pointer: the picking keys taken from the focused
-// widget, the pointer moved, the screen around it read.
+// widget, the moment of each input noted, the pointer moved, the screen
+// around it read.
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
@@ -31,13 +32,30 @@ int KeyCodeOf(int qtKey) {
     }
 }
 
-// Sees every key press before the focused widget does.
-class KeyFilter : public QObject {
+bool IsUserInput(const QEvent* event) {
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            return event->spontaneous();
+        default:
+            return false;
+    }
+}
+
+// Sees every press, release and key before any widget does: notes when it
+// was made, and hands the picking keys to the core.
+class InputFilter : public QObject {
   public:
     using QObject::QObject;
 
   protected:
     bool eventFilter(QObject* target, QEvent* event) override {
+        if (IsUserInput(event))
+            QtBackend().inputTime =
+                static_cast<InputTime>(static_cast<const QInputEvent*>(event)->timestamp());
         if (event->type() != QEvent::KeyPress || !target->isWidgetType()) return false;
         const auto* press = static_cast<QKeyEvent*>(event);
         const int key = KeyCodeOf(press->key());
@@ -50,13 +68,17 @@ class KeyFilter : public QObject {
 
 }  // namespace
 
-void InstallKeyFilter() {
-    qApp->installEventFilter(new KeyFilter(qApp));
+void InstallInputFilter() {
+    qApp->installEventFilter(new InputFilter(qApp));
 }
 
 }  // namespace tk::qt
 
 namespace tk::backend {
+
+InputTime CurrentInputTime() {
+    return qt::QtBackend().inputTime;
+}
 
 void MovePointer(Point to) {
     if (qt::X11MovePointer(to)) return;

@@ -78,9 +78,10 @@ void HandleQueuedEventsLater(Display* d) {
 // Raw events carry no position. The press has already gone on to the window
 // under the pointer, so the pointer and, for a pick, its pixel are read
 // before anything else, while that window has had the least time to repaint.
-MousePress PressNow(Display* d, ObservedButton button) {
+MousePress PressNow(Display* d, ObservedButton button, Time time) {
     MousePress press;
     press.button = button;
+    press.time = static_cast<InputTime>(time);
     Window root, child;
     int rootX = 0, rootY = 0, x = 0, y = 0;
     unsigned int mask = 0;
@@ -106,12 +107,16 @@ void ReportPresses() {
             !XGetEventData(d, cookie))
             continue;
         int button = 0;
-        if (cookie->evtype == XI_RawButtonPress)
-            button = static_cast<XIRawEvent*>(cookie->data)->detail;
+        Time time = 0;
+        if (cookie->evtype == XI_RawButtonPress) {
+            const auto* raw = static_cast<XIRawEvent*>(cookie->data);
+            button = raw->detail;
+            time = raw->time;
+        }
         XFreeEventData(d, cookie);
         if ((button != LeftButtonNumber && button != MiddleButtonNumber) || !st.observer) continue;
         st.observer(PressNow(
-            d, button == LeftButtonNumber ? ObservedButton::Left : ObservedButton::Middle));
+            d, button == LeftButtonNumber ? ObservedButton::Left : ObservedButton::Middle, time));
     }
 }
 

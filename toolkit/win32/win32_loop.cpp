@@ -117,6 +117,11 @@ void WakeUp() {
         PostMessageW(st.messageWindow, WakeMessage, 0, 0);
 }
 
+InputTime CurrentInputTime() {
+    // The input clock of the hook's presses: what the loop last took in.
+    return static_cast<InputTime>(GetMessageTime());
+}
+
 // Timer ids are the numbers plus one: a timer id of 0 reads as a failure.
 void StartTimer(NativeHandle window, int timer, int milliseconds) {
     SetTimer(Win32Hwnd(window), static_cast<UINT_PTR>(static_cast<unsigned>(timer)) + 1,

@@ -20,6 +20,7 @@ LRESULT CALLBACK MouseHookProc(int code, WPARAM wParam, LPARAM lParam) {
         press.button = wParam == WM_LBUTTONDOWN ? ObservedButton::Left : ObservedButton::Middle;
         press.hasPosition = true;
         press.position = {info->pt.x, info->pt.y};
+        press.time = info->time;
         if (press.button == ObservedButton::Left) {
             press.color = backend::ScreenPixel(info->pt.x, info->pt.y);
             press.hasColor = true;
