@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdio>
 #include <thread>
 #include <vector>
 
@@ -272,6 +273,33 @@ bool GrabPointer(Display* d) {
 void UngrabPointer(Display* d) {
     XUngrabPointer(d, CurrentTime);
     XSync(d, False);
+}
+
+std::optional<std::string> RunCommand(const std::string& command) {
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return std::nullopt;
+    std::string output;
+    char buffer[256];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        output.append(buffer, n);
+    return pclose(pipe) == 0 ? std::optional(output) : std::nullopt;
+}
+
+std::string CopyThroughClipboard(const std::function<void()>& copy) {
+    // A marker no program copies; xclip keeps it offered from the background, with its output
+    // sent away so that the pipe above closes.
+    static constexpr char Marker[] = "<nothing copied>";
+    RunCommand(std::string("printf '%s' '") + Marker +
+               "' | xclip -selection clipboard >/dev/null 2>&1");
+    copy();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    std::string text = Marker;
+    while (std::chrono::steady_clock::now() < deadline) {
+        text = RunCommand("xclip -o -selection clipboard").value_or(Marker);
+        if (text != Marker) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return text;
 }
 
 }  // namespace xclient

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -91,5 +92,14 @@ std::optional<QRgb> PixelAt(Display* display, int x, int y);
 // the connection closes, presses go to this client alone.
 bool GrabPointer(Display* display);
 void UngrabPointer(Display* display);
+
+// Runs a shell command (xdotool, xclip, ...) and returns what it printed; failures come back as
+// nullopt.
+std::optional<std::string> RunCommand(const std::string& command);
+
+// What a program copies to the clipboard: empties the clipboard, runs `copy` (the keys or
+// clicks that make the program copy) and waits up to three seconds for the text to arrive, as
+// the program may still be busy with what came before. "<nothing copied>" when none arrives.
+std::string CopyThroughClipboard(const std::function<void()>& copy);
 
 }  // namespace xclient

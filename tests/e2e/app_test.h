@@ -65,10 +65,10 @@ class AppTest : public ::testing::Test {
     // Copies a field's text and reads the clipboard. A click selects the whole
     // text only when the field did not have the focus yet, so select it too.
     std::string CopyField(Point field) {
-        Click(field);
-        RunCommand("xdotool key ctrl+a key ctrl+c");
-        std::this_thread::sleep_for(100ms);
-        return RunCommand("xclip -o -selection clipboard").value_or("<no clipboard>");
+        return xclient::CopyThroughClipboard([&] {
+            Click(field);
+            RunCommand("xdotool key ctrl+a key ctrl+c");
+        });
     }
     // The colour at a window point, once it settles on the expected one.
     QRgb ColorAt(Point p, QRgb expected) { return ScreenColorAt(Screen(p), expected); }

@@ -115,13 +115,3 @@ std::vector<std::string> EnvironmentWithout(const std::vector<std::string>& name
     }
     return kept;
 }
-
-std::optional<std::string> RunCommand(const std::string& command) {
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return std::nullopt;
-    std::string output;
-    char buffer[256];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-        output.append(buffer, n);
-    return pclose(pipe) == 0 ? std::optional(output) : std::nullopt;
-}

@@ -54,6 +54,4 @@ std::vector<std::string> AppEnvironment();
 // This process's environment without the variables named.
 std::vector<std::string> EnvironmentWithout(const std::vector<std::string>& names);
 
-// Runs a shell command and returns what it printed; failures come back as
-// nullopt.
-std::optional<std::string> RunCommand(const std::string& command);
+using xclient::RunCommand;

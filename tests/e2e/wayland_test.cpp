@@ -181,10 +181,10 @@ class WaylandTest : public ::testing::Test {
         PointerTo(g->x + p.x, g->y + p.y, then);
     }
     std::string CopyField(Point field) {
-        At(field, "click 1");
-        RunCommand("xdotool key ctrl+a key ctrl+c");
-        std::this_thread::sleep_for(100ms);
-        return RunCommand("xclip -o -selection clipboard").value_or("<no clipboard>");
+        return xclient::CopyThroughClipboard([&] {
+            At(field, "click 1");
+            RunCommand("xdotool key ctrl+a key ctrl+c");
+        });
     }
     // The window's fixed size, when it sets minimum and maximum alike.
     std::optional<xclient::Size> FixedSize() {

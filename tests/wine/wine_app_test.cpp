@@ -80,15 +80,7 @@ std::string Hex(QRgb rgb) {
     return text;
 }
 
-std::optional<std::string> RunCommand(const std::string& command) {
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return std::nullopt;
-    std::string out;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        out += buffer;
-    return pclose(pipe) == 0 ? std::optional(out) : std::nullopt;
-}
+using xclient::RunCommand;
 
 class WineAppTest : public ::testing::Test {
   protected:
@@ -164,10 +156,10 @@ class WineAppTest : public ::testing::Test {
     }
     // Clicking a field selects all of it; the clipboard carries it out.
     std::string CopyField(Point field) {
-        Click(field);
-        RunCommand("xdotool key ctrl+c");
-        std::this_thread::sleep_for(300ms);
-        return RunCommand("xclip -o -selection clipboard").value_or("<no clipboard>");
+        return xclient::CopyThroughClipboard([&] {
+            Click(field);
+            RunCommand("xdotool key ctrl+c");
+        });
     }
     QRgb ColorAt(Point p, QRgb expected, std::chrono::milliseconds wait = 3s) {
         const Point s = Screen(p);
