@@ -15,8 +15,16 @@ std::u16string AppDataFolder() {
     return Win32String(path);
 }
 
+// The program Windows has for the address; a click that opens nothing would
+// leave the user guessing, so a failure says so.
 void OpenAddress(const std::u16string& address) {
-    ShellExecuteW(nullptr, L"open", Win32Text(address), nullptr, nullptr, SW_SHOWNORMAL);
+    const auto done = reinterpret_cast<INT_PTR>(
+        ShellExecuteW(nullptr, L"open", Win32Text(address), nullptr, nullptr, SW_SHOWNORMAL));
+    if (done > 32) return;
+    const std::u16string text =
+        u"No program on this system opens\n" + address + u"\n\nOpen it by hand.";
+    MessageBoxW(GetActiveWindow(), Win32Text(text), L"Cannot open the address",
+                MB_OK | MB_ICONWARNING);
 }
 
 char16_t PathSeparator() {
