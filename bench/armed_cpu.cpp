@@ -11,7 +11,12 @@
 //
 //   cpu_percent=<float> cpu_ms=<float> seconds=<int>
 //
-// where the percentage is of one core.
+// where the percentage is of one core. Then the same over the same seconds
+// for the floor of any such readout on this machine: a bare window of the
+// same toolkit, the same size, with one 50 ms timer that does nothing (this
+// program itself, started with --floor):
+//
+//   floor_percent=<float>
 #include <dirent.h>
 #include <signal.h>
 #include <spawn.h>
@@ -25,6 +30,10 @@
 #include <optional>
 #include <string>
 #include <thread>
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
 
 #include "tools/xclient.h"
 
@@ -79,6 +88,29 @@ int Fail(pid_t pid, const char* message) {
     return 1;
 }
 
+// The bare window of the floor measurement, until killed.
+int RunFloorWindow(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QWidget window;
+    window.resize(416, 800);
+    window.show();
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [] {});
+    timer.start(50);
+    return app.exec();
+}
+
+// The share of one core a process uses over the seconds, from now.
+double CpuPercentOver(pid_t pid, int seconds) {
+    const auto before = ThreadCpuNanoseconds(pid);
+    const auto start = Clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    const auto after = ThreadCpuNanoseconds(pid);
+    const double wall = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+    if (before.empty() || after.empty()) return -1;
+    return 100.0 * CpuBetween(before, after) / wall;
+}
+
 // The colour at a screen point once it is the expected one, within 3 s.
 bool ColourBecomes(xclient::Display* d, int x, int y, unsigned expected) {
     const auto deadline = Clock::now() + 3s;
@@ -93,6 +125,7 @@ bool ColourBecomes(xclient::Display* d, int x, int y, unsigned expected) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--floor") return RunFloorWindow(argc, argv);
     if (argc < 2 || argc > 3) {
         std::fprintf(stderr, "usage: tintwell-armed-cpu <tintwell executable> [seconds]\n");
         return 2;
@@ -133,13 +166,8 @@ int main(int argc, char** argv) {
     if (!armed) return Fail(pid, "the picker did not sample (is it armed?)");
     std::this_thread::sleep_for(1s);
 
-    const auto before = ThreadCpuNanoseconds(pid);
-    const auto start = Clock::now();
-    std::this_thread::sleep_for(std::chrono::seconds(seconds));
-    const auto after = ThreadCpuNanoseconds(pid);
-    const double wall = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
-    if (before.empty() || after.empty()) return Fail(pid, "cannot read the tool's CPU time");
-    const double used = CpuBetween(before, after);
+    const double percent = CpuPercentOver(pid, seconds);
+    if (percent < 0) return Fail(pid, "cannot read the tool's CPU time");
 
     xclient::SendCloseRequest(d, *window);
     int status = 0;
@@ -151,7 +179,17 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(10ms);
     }
     if (pid) return Fail(pid, "the tool did not exit after the close request");
-    std::printf("cpu_percent=%.3f cpu_ms=%.1f seconds=%d\n", 100.0 * used / wall, used / 1e6,
+    std::printf("cpu_percent=%.3f cpu_ms=%.1f seconds=%d\n", percent, percent * seconds * 10,
                 seconds);
+
+    char* floor_argv[] = {argv[0], const_cast<char*>("--floor"), nullptr};
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, floor_argv, environ) != 0)
+        return Fail(0, "cannot start the floor window");
+    std::this_thread::sleep_for(2s);
+    const double floor = CpuPercentOver(pid, seconds);
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    if (floor < 0) return Fail(0, "cannot read the floor window's CPU time");
+    std::printf("floor_percent=%.3f\n", floor);
     return 0;
 }
