@@ -154,11 +154,12 @@ class WineAppTest : public ::testing::Test {
         ASSERT_TRUE(RunCommand("xdotool click " + std::to_string(button)));
         std::this_thread::sleep_for(150ms);
     }
-    // Clicking a field selects all of it; the clipboard carries it out.
+    // Clicking a field selects all of it only when it did not have the focus
+    // yet, so select it too; the clipboard carries it out.
     std::string CopyField(Point field) {
         return xclient::CopyThroughClipboard([&] {
             Click(field);
-            RunCommand("xdotool key ctrl+c");
+            RunCommand("xdotool key ctrl+a key ctrl+c");
         });
     }
     QRgb ColorAt(Point p, QRgb expected, std::chrono::milliseconds wait = 3s) {
