@@ -151,11 +151,18 @@ TEST_F(PickerTest, ArrowsMoveByOnePixelReturnPicksAndEscapeOnlyDisarms) {
             beside.x = x - 1;
             break;
         }
-    const auto pointer = [] {
-        const std::string shell = RunCommand("xdotool getmouselocation --shell").value_or("");
-        Point p{-1, -1};
-        std::sscanf(shell.c_str(), "X=%d\nY=%d", &p.x, &p.y);
-        return std::pair{p.x, p.y};
+    // Where the pointer is once it stands at the expected place, within 2 s:
+    // a busy tool may take a moment to act on a key.
+    const auto pointerOnceAt = [](Point place) {
+        const std::pair expected{place.x, place.y};
+        std::pair<int, int> at{-1, -1};
+        for (const auto deadline = e2e::Clock::now() + 2s; e2e::Clock::now() < deadline;) {
+            const std::string shell = RunCommand("xdotool getmouselocation --shell").value_or("");
+            std::sscanf(shell.c_str(), "X=%d\nY=%d", &at.first, &at.second);
+            if (at == expected) break;
+            std::this_thread::sleep_for(20ms);
+        }
+        return at;
     };
     const auto at = [](Point p) { return std::pair{p.x, p.y}; };
     // The focus first, and time for the tool to take it in: a key that comes
@@ -171,7 +178,7 @@ TEST_F(PickerTest, ArrowsMoveByOnePixelReturnPicksAndEscapeOnlyDisarms) {
     MoveTo(beside);
     ASSERT_EQ(ColorAt(SwatchInside, PanelBack), PanelBack);
     keys("Right");
-    EXPECT_EQ(pointer(), at({beside.x + 1, beside.y}));
+    EXPECT_EQ(pointerOnceAt({beside.x + 1, beside.y}), at({beside.x + 1, beside.y}));
     EXPECT_EQ(ColorAt(SwatchInside, FrameGrey), FrameGrey);  // followed at once
     keys("Return");
     EXPECT_EQ(CopyField(PickField), "rgb(125,125,125)");
@@ -183,15 +190,16 @@ TEST_F(PickerTest, ArrowsMoveByOnePixelReturnPicksAndEscapeOnlyDisarms) {
     MoveTo(beside);
     ASSERT_EQ(ColorAt(SwatchInside, PanelBack), PanelBack);
     keys("shift+Right");
-    EXPECT_EQ(pointer(), at({beside.x + 10, beside.y}));
+    EXPECT_EQ(pointerOnceAt({beside.x + 10, beside.y}), at({beside.x + 10, beside.y}));
     keys("Left Escape");
-    EXPECT_EQ(pointer(), at({beside.x + 9, beside.y}));
+    EXPECT_EQ(pointerOnceAt({beside.x + 9, beside.y}), at({beside.x + 9, beside.y}));
     std::this_thread::sleep_for(200ms);
     EXPECT_EQ(ColorAt(SwatchInside, PanelBack), PanelBack);
     EXPECT_EQ(CopyField(PickField), "rgb(245,244,245)");  // the readout's last
     MoveTo(beside);                                       // disarmed: nothing follows
     keys("Right");
-    EXPECT_EQ(pointer(), at(beside));
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(pointerOnceAt(beside), at(beside));
     EXPECT_EQ(ColorAt(SwatchInside, FrameGrey), PanelBack);
 }
 
