@@ -93,6 +93,14 @@ class WindowManager : public ::testing::Test {
                           std::to_string(button))
             .has_value();
     }
+    // The tool's window once it is ready; 0, with the reason as a failure,
+    // when none comes.
+    xclient::Window Shown(RunningApp& app) {
+        std::string why;
+        const auto window = app.WaitForWindow(display.get(), why);
+        if (!window) ADD_FAILURE() << why;
+        return window.value_or(0);
+    }
     void Close(RunningApp& app, xclient::Window w) {
         ASSERT_TRUE(xclient::SendCloseRequest(display.get(), w));
         const auto status = app.WaitExit(5s);
@@ -107,67 +115,64 @@ TEST_F(WindowManager, EveryStartShowsTheWindowWithItsSizeFixed) {
     for (int run = 1; run <= 20; ++run) {
         SCOPED_TRACE("start #" + std::to_string(run));
         RunningApp app;
-        std::string why;
-        const auto window = app.WaitForWindow(display.get(), why);
-        ASSERT_TRUE(window) << why;
-        ASSERT_TRUE(StaysViewable(*window, 300ms)) << "the window went away after showing";
-        const auto geometry = xclient::WindowGeometry(display.get(), *window);
+        const xclient::Window window = Shown(app);
+        ASSERT_NE(window, 0u);
+        ASSERT_TRUE(StaysViewable(window, 300ms)) << "the window went away after showing";
+        const auto geometry = xclient::WindowGeometry(display.get(), window);
         ASSERT_TRUE(geometry);
         EXPECT_EQ(geometry->width, size.width);
         EXPECT_EQ(geometry->height, size.height);
-        EXPECT_EQ(SizeHints(*window), Fixed(size));
-        Close(app, *window);
+        EXPECT_EQ(SizeHints(window), Fixed(size));
+        Close(app, window);
     }
 }
 
 TEST_F(WindowManager, ThemeSwitchesAndFoldsKeepItShownAndSized) {
     RunningApp app;
-    std::string why;
-    const auto window = app.WaitForWindow(display.get(), why);
-    ASSERT_TRUE(window) << why;
+    const xclient::Window window = Shown(app);
+    ASSERT_NE(window, 0u);
     // Quick right clicks on the title bar, each switching the look.
     for (int toggle = 1; toggle <= 6; ++toggle) {
         SCOPED_TRACE("switch #" + std::to_string(toggle));
-        ASSERT_TRUE(PressAt(*window, 150, 20, 3));
+        ASSERT_TRUE(PressAt(window, 150, 20, 3));
         const QRgb strip = toggle % 2 ? DarkStrip : LightStrip;
-        EXPECT_EQ(SettledColour(*window, 21, 50, strip), strip);
-        EXPECT_TRUE(StaysViewable(*window, 100ms));
+        EXPECT_EQ(SettledColour(window, 21, 50, strip), strip);
+        EXPECT_TRUE(StaysViewable(window, 100ms));
     }
     // The fold changes the fixed size the manager is told, both ways.
     const struct { int height; } folds[] = {{455}, {800}};
     for (const auto& fold : folds) {
         SCOPED_TRACE(fold.height);
-        ASSERT_TRUE(PressAt(*window, 21, 50, 1));
+        ASSERT_TRUE(PressAt(window, 21, 50, 1));
         // 455 x 1.5 falls between two device pixels: either will do.
         const xclient::Size size = Physical(416, fold.height);
         const auto near = [&](int height) { return std::abs(height - size.height) <= 1; };
         std::optional<xclient::Rect> geometry;
         for (const auto end = Clock::now() + 3s; Clock::now() < end;
              std::this_thread::sleep_for(20ms)) {
-            geometry = xclient::WindowGeometry(display.get(), *window);
+            geometry = xclient::WindowGeometry(display.get(), window);
             if (geometry && near(geometry->height)) break;
         }
         ASSERT_TRUE(geometry);
         EXPECT_PRED1(near, geometry->height);
         // Qt rounds the hints and the geometry of a half pixel apart.
-        const std::string hints = SizeHints(*window);
+        const std::string hints = SizeHints(window);
         const int w = geometry->width;
         EXPECT_TRUE(hints == Fixed({w, geometry->height}) ||
                     hints == Fixed({w, geometry->height + 1}) ||
                     hints == Fixed({w, geometry->height - 1}))
             << hints;
-        EXPECT_TRUE(StaysViewable(*window, 100ms));
+        EXPECT_TRUE(StaysViewable(window, 100ms));
     }
-    Close(app, *window);
+    Close(app, window);
 }
 
 TEST_F(WindowManager, TheWindowIconComesInEverySize) {
     RunningApp app;
-    std::string why;
-    const auto window = app.WaitForWindow(display.get(), why);
-    ASSERT_TRUE(window) << why;
+    const xclient::Window window = Shown(app);
+    ASSERT_NE(window, 0u);
     const std::string icon =
-        RunCommand("xprop -len 1000000 -id " + Id(*window) + " _NET_WM_ICON").value_or("");
+        RunCommand("xprop -len 1000000 -id " + Id(window) + " _NET_WM_ICON").value_or("");
     std::set<int> sizes;
     const std::regex entry("Icon \\((\\d+) x \\1\\)");
     for (auto it = std::sregex_iterator(icon.begin(), icon.end(), entry);
@@ -178,7 +183,7 @@ TEST_F(WindowManager, TheWindowIconComesInEverySize) {
         EXPECT_EQ(sizes, (std::set<int>{16, 20, 24, 32, 40, 48, 64, 96, 128, 256}));
     else
         EXPECT_TRUE(sizes.count(256)) << icon.substr(0, 200);
-    Close(app, *window);
+    Close(app, window);
 }
 
 // Centred in what the panel leaves free; where the window is taller than
@@ -197,17 +202,16 @@ TEST_F(WindowManager, TheWindowIsCentredInTheWorkAreaBelowAPanel) {
         << "the window manager left the panel's strip in the work area";
     {
         RunningApp app;
-        std::string why;
-        const auto window = app.WaitForWindow(display.get(), why);
-        ASSERT_TRUE(window) << why;
+        const xclient::Window window = Shown(app);
+        ASSERT_NE(window, 0u);
         const xclient::Size size = Physical(416, 800);
-        const auto geometry = xclient::WindowGeometry(display.get(), *window);
+        const auto geometry = xclient::WindowGeometry(display.get(), window);
         ASSERT_TRUE(geometry);
         EXPECT_EQ(geometry->x, area->x + std::max(0, (area->width - size.width) / 2));
         EXPECT_EQ(geometry->y, area->y + std::max(0, (area->height - size.height) / 2))
             << "work area " << area->width << "x" << area->height << "+" << area->x << "+"
             << area->y;
-        Close(app, *window);
+        Close(app, window);
     }
     desktop::Destroy(display.get(), panel);
 }
