@@ -152,8 +152,7 @@ void CreateMainWindowGadgets() {
 }
 
 void BindHandlers() {
-    tk::SetGadgetData(BackRgbField, NoColor);
-    tk::SetGadgetData(FontRgbField, NoColor);
+    ForgetChosenColors();
     for (const BindingRow& b : Bindings)
         tk::BindGadgetEvent(b.gadget, b.handler, b.type);
     tk::BindTimerEvent(MainWindow, PickerTimer, OnPickerTick);

@@ -48,8 +48,11 @@ ContrastLevel LevelOf(double ratio) {
 
 std::u16string ContrastLine(ColorValue a, ColorValue b) {
     const double ratio = ContrastRatio(a, b);
+    // Cut, never rounded up: 4.4986 shows as 4.49, not as a 4.50 that reads
+    // as passing AA. The margin keeps a ratio that is a whole hundredth in
+    // exact arithmetic (21 for black on white) from losing it to the last bit.
     // Digits by hand: the C library would write the user's decimal comma.
-    const long hundredths = std::lround(ratio * 100);
+    const auto hundredths = static_cast<long>(std::floor(ratio * 100 + 1e-9));
     const long fraction = hundredths % 100;
     const char16_t digits[] = {u'.', static_cast<char16_t>(u'0' + fraction / 10),
                                static_cast<char16_t>(u'0' + fraction % 10)};

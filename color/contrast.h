@@ -23,5 +23,5 @@ enum class ContrastLevel {
 };
 ContrastLevel LevelOf(double ratio);
 
-// "Contrast 7.46:1 - text AAA": the ratio to two decimals and its level.
+// "Contrast 7.46:1 - text AAA": the ratio cut to two decimals and its level.
 std::u16string ContrastLine(ColorValue a, ColorValue b);

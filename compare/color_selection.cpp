@@ -2,7 +2,7 @@
 
 #include "color/code_forms.h"
 #include "ids/ids.h"
-#include "theme/surfaces.h"
+#include "theme/contrast_line.h"
 #include "widgets/button_events.h"
 #include "widgets/canvas_button.h"
 
@@ -23,6 +23,15 @@ void PlaceAnchorBelow(int button) {
                       tk::GadgetScreenPosition(button).y + tk::GadgetHeight(button));
 }
 
+// The fields keep the chosen colours (NoColor until chosen).
+ColorValue ChosenColor(int field) {
+    return static_cast<ColorValue>(tk::GetGadgetData(field));
+}
+
+void ShowChosenContrast() {
+    ShowContrastOf(ChosenColor(BackRgbField), ChosenColor(FontRgbField));
+}
+
 void ShowBackground(ColorValue c) {
     const int r = RedOf(c), g = GreenOf(c), b = BlueOf(c);
     tk::SetGadgetText(BackRgbField, FormatRgbCode(r, g, b));
@@ -33,7 +42,7 @@ void ShowBackground(ColorValue c) {
              {NormalFill, HoverFill, PressedFill, NormalBorder, HoverBorder, PressedBorder})
             tk::SetGadgetColor(button, slot, c);
     tk::SetGadgetData(BackRgbField, c);
-    PaintContrastLine();
+    ShowChosenContrast();
 }
 
 void ShowFontColor(ColorValue c) {
@@ -43,7 +52,7 @@ void ShowFontColor(ColorValue c) {
     tk::SetGadgetText(FontRgbField, FormatRgbCode(r, g, b));
     tk::SetGadgetText(FontHexField, FormatWebCode(r, g, b));
     tk::SetGadgetData(FontRgbField, c);
-    PaintContrastLine();
+    ShowChosenContrast();
 }
 
 void UsePreviewFont(const tk::FontChoice& choice) {
@@ -62,6 +71,12 @@ void UsePreviewFont(const tk::FontChoice& choice) {
 }
 
 }  // namespace
+
+void ForgetChosenColors() {
+    tk::SetGadgetData(BackRgbField, NoColor);
+    tk::SetGadgetData(FontRgbField, NoColor);
+    ShowChosenContrast();
+}
 
 ColorValue RunColorDialog(tk::NativeHandle owner, ColorValue initial, tk::CustomColorSet& colors) {
     const ColorValue c = tk::SystemServices().chooseColor(owner, initial, colors);

@@ -9,6 +9,9 @@
 // The colour dialog's custom colours, drawn anew before every colour dialog.
 inline tk::CustomColorSet CustomColors{};
 
+// No background or font colour chosen yet: the fields and the contrast line
+// say nothing of them.
+void ForgetChosenColors();
 // The colour dialog owned by the window: the chosen colour, or NoColor.
 ColorValue RunColorDialog(tk::NativeHandle owner, ColorValue initial, tk::CustomColorSet& colors);
 // Puts the invisible owner of the colour dialogs where the dialog should

@@ -1,6 +1,5 @@
 #include "picker/screen_picker.h"
 
-#include <cstdio>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -59,9 +58,37 @@ bool Armed() {
 // picks once the box is ticked.
 tk::InputTime ArmedAt = 0;  // 0: not known
 std::optional<tk::MousePress> PressWhileUnarmed;
+// The last time the picker was armed, and how it ended: a left press made in
+// it that comes in after the end still picks, as if the two had come in the
+// order they were made; where a change of the box ended it, that change then
+// counts after the pick and ticks the box again.
+struct ArmedSpan {
+    tk::InputTime from = 0, until = 0;
+    bool endedByTheBox = false;
+};
+std::optional<ArmedSpan> LastArmed;
 
 bool MadeBefore(tk::InputTime made, tk::InputTime other) {
     return made != 0 && other != 0 && tk::InputEarlier(made, other);
+}
+
+bool MadeIn(tk::InputTime made, const ArmedSpan& span) {
+    return MadeBefore(made, span.until) && !MadeBefore(made, span.from);
+}
+
+void Arm(tk::InputTime at) {
+    ArmedAt = at;
+    LastArmed.reset();
+    tk::AddWindowTimer(MainWindow, PickerTimer, TickMilliseconds);
+    tk::TakeWindowKeys(MainWindow, true);
+}
+
+// Ends the armed time at the moment given, by the box or by other means.
+void Disarm(tk::InputTime at, bool byTheBox) {
+    LastArmed = ArmedSpan{ArmedAt, at, byTheBox};
+    tk::RemoveWindowTimer(MainWindow, PickerTimer);
+    tk::TakeWindowKeys(MainWindow, false);
+    HideMagnifier();
 }
 
 void FillSwatch(ColorValue c) {
@@ -82,15 +109,11 @@ void PickOnDesktop() {
 void OnPickerCheck() {
     if (!PickerReadsScreen) return PickOnDesktop();
     if (Armed()) {
-        ArmedAt = tk::CurrentEvent().time;
-        tk::AddWindowTimer(MainWindow, PickerTimer, TickMilliseconds);
-        tk::TakeWindowKeys(MainWindow, true);
+        Arm(tk::CurrentEvent().time);
         const std::optional<tk::MousePress> early = std::exchange(PressWhileUnarmed, std::nullopt);
         if (early && MadeBefore(ArmedAt, early->time)) PickerMouseHook(*early);
     } else {
-        tk::RemoveWindowTimer(MainWindow, PickerTimer);
-        tk::TakeWindowKeys(MainWindow, false);
-        HideMagnifier();
+        Disarm(tk::CurrentEvent().time, true);
     }
 }
 
@@ -113,19 +136,6 @@ void OnPickerTick() {
     FillSwatch(c);
 }
 
-ColorValue SampleCursorPixel() {
-    const tk::Point p = tk::PhysicalPointerPosition();
-    return tk::SystemServices().screenPixel(p.x, p.y);
-}
-
-tk::ImageHandle CaptureMagnified(int image, int left, int top, int width, int height, int factor) {
-    if (factor < 1) return ShowMagnified(image, tk::Surface(), width, height, factor);
-    // Only the source pixels that land inside the image are read.
-    const tk::Surface source = tk::SystemServices().grabScreen(
-        {left, top, (width + factor - 1) / factor, (height + factor - 1) / factor});
-    return ShowMagnified(image, source, width, height, factor);
-}
-
 tk::ImageHandle ShowMagnified(int image, const tk::Surface& source, int width, int height,
                               int factor) {
     tk::FreeImage(image);
@@ -139,9 +149,41 @@ tk::ImageHandle ShowMagnified(int image, const tk::Surface& source, int width, i
     return tk::ImageID(image);
 }
 
+namespace {
+
+// Disarms and writes the colour of the press's pixel into the field.
+void PickWith(const tk::MousePress& press) {
+    Disarm(press.time, false);
+    // Without a readable pixel under a known place the press picks nothing.
+    const ColorValue c = press.hasColor ? press.color
+                         : press.hasPosition
+                             ? tk::SystemServices().screenPixel(press.position.x, press.position.y)
+                             : -1;
+    tk::SetGadgetState(PickerCheck, 0);  // raises no event
+    if (c >= 0) tk::SetGadgetText(PickField, RgbCodeOf(c));
+}
+
+// A left press made while armed that comes in after the armed time ended. A
+// click on the box itself ends it so when the click is taken in before the
+// press: the press picks, and the click, counted after it, ticks the box
+// again.
+bool PickedLate(const tk::MousePress& press) {
+    if (press.button != tk::ObservedButton::Left || !LastArmed || !MadeIn(press.time, *LastArmed))
+        return false;
+    const ArmedSpan ended = *LastArmed;
+    PickWith(press);
+    if (ended.endedByTheBox) {
+        tk::SetGadgetState(PickerCheck, 1);
+        Arm(ended.until);
+    }
+    return true;
+}
+
+}  // namespace
+
 void PickerMouseHook(const tk::MousePress& press) {
     if (!Armed()) {
-        PressWhileUnarmed = press;
+        if (!PickedLate(press)) PressWhileUnarmed = press;
         return;
     }
     if (MadeBefore(press.time, ArmedAt)) return;
@@ -151,18 +193,7 @@ void PickerMouseHook(const tk::MousePress& press) {
         else
             ShowMagnifier();
     }
-    if (press.button == tk::ObservedButton::Left) {
-        tk::RemoveWindowTimer(MainWindow, PickerTimer);
-        tk::TakeWindowKeys(MainWindow, false);
-        HideMagnifier();
-        // Without a readable pixel under a known place the press picks nothing.
-        const ColorValue c = press.hasColor      ? press.color
-                             : press.hasPosition ? tk::SystemServices().screenPixel(
-                                                       press.position.x, press.position.y)
-                                                 : -1;
-        tk::SetGadgetState(PickerCheck, 0);  // raises no event
-        if (c >= 0) tk::SetGadgetText(PickField, RgbCodeOf(c));
-    }
+    if (press.button == tk::ObservedButton::Left) PickWith(press);
 }
 
 void OnDesktopPick(tk::PickOutcome outcome, tk::Color color) {
@@ -173,8 +204,9 @@ void OnDesktopPick(tk::PickOutcome outcome, tk::Color color) {
         FillSwatch(color);
     } else if (outcome == tk::PickOutcome::NoPicker) {
         const std::string_view line = NoDesktopPickerMessage;
-        tk::SetGadgetHint(PickField, std::u16string(line.begin(), line.end()));
-        std::fprintf(stderr, "tintwell: %s\n", NoDesktopPickerMessage);
+        const std::u16string text(line.begin(), line.end());
+        tk::SetGadgetHint(PickField, text);
+        tk::ShowNotice(u"Tintwell", u"tintwell: " + text + u"\n", true);
     }
 }
 
@@ -196,11 +228,11 @@ void OnPickerKey() {
             break;
         }
         case tk::ReturnKey:
-            PickerMouseHook({tk::ObservedButton::Left, true, p});
+            PickerMouseHook({tk::ObservedButton::Left, true, p, false, -1, e.time});
             break;
         case tk::EscapeKey:
             tk::SetGadgetState(PickerCheck, 0);
-            OnPickerCheck();
+            Disarm(e.time, false);
             break;
         default:
             break;

@@ -21,15 +21,10 @@ inline constexpr char NoDesktopPickerMessage[] = "Picking needs a desktop portal
 void OnPickerCheck();
 // PickerTimer: the magnifier's picture, then the colour under the pointer.
 void OnPickerTick();
-// The colour of the screen pixel under the pointer.
-ColorValue SampleCursorPixel();
-// Copies the screen rectangle enlarged by the factor into the image (made
+// A copy of a screen rectangle enlarged by the factor into the image (made
 // anew at width x height; it shows the top-left width / factor by
-// height / factor pixels of the rectangle) and rings its middle. Returns the
+// height / factor pixels of the copy), ringed in the middle. Returns the
 // image's handle.
-tk::ImageHandle CaptureMagnified(int image, int left, int top, int width, int height, int factor);
-// The same from a copy of the rectangle already read: its top-left pixels
-// enlarged into the image (made anew), ringed in the middle.
 tk::ImageHandle ShowMagnified(int image, const tk::Surface& source, int width, int height,
                               int factor);
 // The observer of presses anywhere on the screen.

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "color/contrast.h"
 #include "ids/ids.h"
+#include "theme/contrast_line.h"
 #include "theme/footer_text.h"
 #include "theme/palette.h"
 #include "toolkit/toolkit.h"
@@ -52,24 +52,6 @@ void PaintTitleBar() {
     // Centred on the height of one "|", each half taken by itself.
     const int y = d.Height() / 2 - d.TextHeight(u"|") / 2;
     d.Text(0, y, u"    Tintwell v7", Palette.TitleTextColor, Palette.TitleBackColor);
-}
-
-// The strip under the font colour's rows, inside the group frame: the
-// contrast of the chosen pair, or nothing until both colours are chosen.
-constexpr Box ContrastStrip{16, 316, 382, 20};
-constexpr int ContrastTextX = 33, ContrastTextY = 319;
-
-void DrawContrastLine(tk::Drawing& d) {
-    const Box& s = ContrastStrip;
-    d.Fill(s.x, s.y, s.w, s.h, Palette.PanelBackColor);
-    // The first painting comes before the fields that hold the colours.
-    if (!tk::IsGadget(BackRgbField) || !tk::IsGadget(FontRgbField)) return;
-    const auto back = static_cast<ColorValue>(tk::GetGadgetData(BackRgbField));
-    const auto font = static_cast<ColorValue>(tk::GetGadgetData(FontRgbField));
-    if (back < 0 || font < 0) return;
-    d.SetFont(tk::FontID(LabelFont));
-    d.Text(ContrastTextX, ContrastTextY, ContrastLine(back, font), Palette.PanelTextColor,
-           Palette.PanelBackColor);
 }
 
 void PaintComparePanel() {
@@ -185,11 +167,6 @@ bool PaintSurface(int gadget) {
             return true;
         }
     return false;
-}
-
-void PaintContrastLine() {
-    tk::Drawing d = tk::Drawing::OnCanvas(ComparePanel);
-    if (d) DrawContrastLine(d);
 }
 
 void PaintAllSurfaces() {

@@ -8,6 +8,3 @@ bool PaintSurface(int gadget);
 
 // Every surface, in the order the theme paints them.
 void PaintAllSurfaces();
-
-// The comparison panel's contrast line alone, after a colour was chosen.
-void PaintContrastLine();

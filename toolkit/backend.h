@@ -83,7 +83,7 @@ void SetWindowTopmost(NativeHandle window, bool topmost);
 bool StartWindowMove(NativeHandle window);
 // While suspended, nothing of the window and its gadgets reaches the screen;
 // resuming shows everything drawn meanwhile at once. The window stays mapped,
-// so a window manager never loses it.
+// so a window manager never loses it, and IsWindowVisible still says so.
 void SuspendWindowUpdates(NativeHandle window, bool suspend);
 Size PrimaryScreenSize();
 // The primary screen's part not taken by panels and docks, where windows are
@@ -120,7 +120,8 @@ void PresentCanvas(NativeHandle canvas, const Surface& surface);
 void ShowImage(NativeHandle gadget, const Surface* image);
 // Select later, once the loop runs again: anchor at start, caret at end.
 void PostFieldSelection(NativeHandle field, int start, int end);
-// A line of help for a string field, shown greyed in it while it is empty.
+// A line of help for a string field, shown greyed in it while it is empty,
+// and as its tooltip also while it holds text; the empty text removes both.
 void SetFieldHint(NativeHandle field, const std::u16string& text);
 
 // --- fonts and text -----------------------------------------------------------

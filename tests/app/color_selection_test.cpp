@@ -312,11 +312,11 @@ TEST_F(ContrastLineTest, ShowsOnceBothColoursExistAndFollowsEveryChoiceAndTheThe
     Click(BackColorButton);  // white: no font colour yet
     EXPECT_TRUE(StripShows(u""));
     Click(FontColorButton);
-    EXPECT_TRUE(StripShows(u"Contrast 4.48:1 - large text AA only"));
+    EXPECT_TRUE(StripShows(u"Contrast 4.47:1 - large text AA only"));
     Click(BackColorButton);  // black under the grey
-    EXPECT_TRUE(StripShows(u"Contrast 4.69:1 - text AA, large text AAA"));
+    EXPECT_TRUE(StripShows(u"Contrast 4.68:1 - text AA, large text AAA"));
     Click(FontColorButton);  // cancelled: the line stays
-    EXPECT_TRUE(StripShows(u"Contrast 4.69:1 - text AA, large text AAA"));
+    EXPECT_TRUE(StripShows(u"Contrast 4.68:1 - text AA, large text AAA"));
     Click(BackColorButton);
     EXPECT_TRUE(StripShows(u"Contrast 2.82:1 - fails"));
 

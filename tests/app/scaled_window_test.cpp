@@ -72,13 +72,22 @@ TEST_F(ScaledWindowTest, FontsKeepTheirLogicalPixelHeight) {
 
 TEST_F(ScaledWindowTest, MagnifierShowsPhysicalPixelsAsLogicalBlocks) {
     tk::Rect asked{};
-    tk::SystemServices().grabScreen = [&asked](const tk::Rect& r) {
+    tk::Services& services = tk::SystemServices();
+    services.pointerPosition = [] { return tk::Point{300, 200}; };
+    services.screenPixel = [](int, int) { return MakeColor(26, 43, 60); };
+    services.grabScreen = [&asked](const tk::Rect& r) {
         asked = r;
         tk::Surface s(r.width, r.height, 0x000000);
         tk::FillRect(s, 12, 12, 1, 1, 0x3C2B1A);  // the pixel under the pointer
         return s;
     };
-    CaptureMagnified(MagnifierBitmap, 288, 188, 200, 200, 8);
+    services.samplePointer = tk::SamplePointerBySteps;
+    tk::SetGadgetState(PickerCheck, 1);
+    OnPickerCheck();
+    PickerMouseHook({tk::ObservedButton::Middle, true, {300, 200}});
+    OnPickerTick();
+    tk::SetGadgetState(PickerCheck, 0);
+    OnPickerCheck();
     EXPECT_EQ(asked.width, 25);  // physical pixels, as at scale 1
     EXPECT_EQ(asked.x, 288);
     const tk::Surface& picture = *tk::ImageSurface(tk::ImageID(MagnifierBitmap));

@@ -192,6 +192,64 @@ TEST_F(ScreenPickerTest, APressCountsByWhenItWasMadeNotWhenItCameIn) {
     EXPECT_EQ(field(), u"rgb(255,0,0)");
 }
 
+// A left press on the box while armed picks, and the click then ticks the box
+// again: the picker stays armed with the picked text, whether the press or
+// the box's click comes in first. A press made before the armed time ended
+// by other means (Escape) still picks and leaves the box unticked.
+TEST_F(ScreenPickerTest, APressMadeWhileArmedPicksWhicheverComesInFirst) {
+    screen.set[{5, 5}] = MakeColor(255, 0, 0);
+    const auto boxAt = [](int state, tk::InputTime made) {
+        tk::SetGadgetState(PickerCheck, state);
+        tk::detail::Dispatch({tk::EventKind::Gadget, MainWindow, PickerCheck, 0, 0, false, made});
+    };
+    const auto pressAt = [](tk::InputTime made) {
+        PickerMouseHook({ObservedButton::Left, true, {5, 5}, false, -1, made});
+    };
+    const auto escapeAt = [](tk::InputTime made) {
+        tk::detail::Dispatch({tk::EventKind::Key, MainWindow, 0, tk::EscapeKey, 0, false, made});
+    };
+    const auto field = [] { return tk::GetGadgetText(PickField); };
+    struct Case {
+        const char* order;
+        bool clickFirst;
+    };
+    for (const Case c : {Case{"press first", false}, Case{"click first", true}}) {
+        SCOPED_TRACE(c.order);
+        tk::SetGadgetText(PickField, u"");
+        boxAt(1, 1000);
+        if (c.clickFirst) {
+            boxAt(0, 1200);  // the click's release, taken in first
+            pressAt(1100);   // its press, made while armed
+        } else {
+            pressAt(1100);
+            boxAt(1, 1200);
+        }
+        EXPECT_EQ(field(), u"rgb(255,0,0)");
+        EXPECT_TRUE(Armed() && Running());
+        // Armed again from the click on: a press of before it picks nothing
+        // more, one after it picks and unticks.
+        tk::SetGadgetText(PickField, u"");
+        pressAt(1150);
+        EXPECT_EQ(field(), u"");
+        pressAt(1300);
+        EXPECT_EQ(field(), u"rgb(255,0,0)");
+        EXPECT_FALSE(Armed() || Running());
+        boxAt(0, 0);
+    }
+
+    tk::SetGadgetText(PickField, u"");
+    boxAt(1, 2000);
+    escapeAt(2200);
+    EXPECT_FALSE(Armed() || Running());
+    pressAt(2100);
+    EXPECT_EQ(field(), u"rgb(255,0,0)");
+    EXPECT_FALSE(Armed() || Running());
+    pressAt(2300);  // made after the end: nothing
+    tk::SetGadgetText(PickField, u"");
+    pressAt(2400);
+    EXPECT_EQ(field(), u"");
+}
+
 TEST_F(ScreenPickerTest, TheMagnifierShowsTwentyFivePixelsInBlocksOfEightWithTwoRings) {
     for (int y = 0; y < 25; ++y)
         for (int x = 0; x < 25; ++x)
@@ -225,12 +283,13 @@ TEST_F(ScreenPickerTest, TheMagnifierShowsTwentyFivePixelsInBlocksOfEightWithTwo
         EXPECT_EQ(tk::PixelAt(*picture, c.x, c.y), c.color) << c.x << "," << c.y;
 }
 
-TEST_F(ScreenPickerTest, CaptureMagnifiedFillsTheImageAnewEachTime) {
+TEST_F(ScreenPickerTest, ShowMagnifiedFillsTheImageAnewEachTime) {
     screen.fill = MakeColor(1, 2, 3);
-    const tk::ImageHandle first = CaptureMagnified(MagnifierBitmap, 0, 0, 200, 200, 8);
+    const tk::Surface copy = tk::SystemServices().grabScreen({0, 0, 25, 25});
+    const tk::ImageHandle first = ShowMagnified(MagnifierBitmap, copy, 200, 200, 8);
     ASSERT_NE(first, 0);
     EXPECT_EQ(tk::ImageCount(), 3);  // with the two arrow images
-    const tk::ImageHandle second = CaptureMagnified(MagnifierBitmap, 0, 0, 40, 30, 4);
+    const tk::ImageHandle second = ShowMagnified(MagnifierBitmap, copy, 40, 30, 4);
     EXPECT_EQ(tk::ImageCount(), 3);
     EXPECT_EQ(tk::ImageWidth(MagnifierBitmap), 40);
     EXPECT_EQ(tk::PixelAt(*tk::ImageSurface(second), 39, 29), MakeColor(1, 2, 3));

@@ -17,15 +17,17 @@ TEST(Contrast, RatiosOfKnownPairsInEitherOrder) {
     };
     const Case cases[] = {
         {Black, White, 21.0, u"Contrast 21.00:1 - text AAA"},
-        {White, MakeColor(0x77, 0x77, 0x77), 4.48, u"Contrast 4.48:1 - large text AA only"},
+        {White, MakeColor(0x77, 0x77, 0x77), 4.478, u"Contrast 4.47:1 - large text AA only"},
         {MakeColor(0x76, 0x76, 0x76), White, 4.54, u"Contrast 4.54:1 - text AA, large text AAA"},
         {MakeColor(0x12, 0x34, 0x56), MakeColor(0x12, 0x34, 0x56), 1.0, u"Contrast 1.00:1 - fails"},
         // Pure red on white and green on black: the channel weights differ.
-        {MakeColor(255, 0, 0), White, 4.00, u"Contrast 4.00:1 - large text AA only"},
+        {MakeColor(255, 0, 0), White, 3.998, u"Contrast 3.99:1 - large text AA only"},
         {MakeColor(0, 255, 0), Black, 15.30, u"Contrast 15.30:1 - text AAA"},
         {MakeColor(0, 0, 255), Black, 2.44, u"Contrast 2.44:1 - fails"},
         // The linear part of the sRGB curve, near black.
         {MakeColor(10, 10, 10), Black, 1.06, u"Contrast 1.06:1 - fails"},
+        // 4.4986: cut, not rounded up to a 4.50 that would read as passing AA.
+        {White, MakeColor(0, 128, 170), 4.4986, u"Contrast 4.49:1 - large text AA only"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ratio);

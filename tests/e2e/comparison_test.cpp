@@ -104,11 +104,11 @@ TEST_F(ComparisonTest, TheContrastLineShowsOnceBothColoursAreChosen) {
     ASSERT_TRUE(fonts) << "no font dialog";
     ASSERT_TRUE(RunCommand("xdotool windowfocus --sync " + std::to_string(*fonts) + " key Return"));
     AnswerColorDialog(display.get(), "#777777");
-    EXPECT_TRUE(stripBecomes(ExpectedStrip("Contrast 4.48:1 - large text AA only")));
+    EXPECT_TRUE(stripBecomes(ExpectedStrip("Contrast 4.47:1 - large text AA only")));
 
     Click(BackColorButton);
     AnswerColorDialog(display.get(), "#000000");
-    EXPECT_TRUE(stripBecomes(ExpectedStrip("Contrast 4.69:1 - text AA, large text AAA")));
+    EXPECT_TRUE(stripBecomes(ExpectedStrip("Contrast 4.68:1 - text AA, large text AAA")));
 }
 
 }  // namespace

@@ -123,6 +123,26 @@ TEST_F(PickerTest, PicksALineOnePhysicalPixelWide) {
     desktop::Destroy(display.get(), line);
 }
 
+// A click on the box while armed picks the box's own pixel, and the click
+// ticks the box again: the picker stays armed, and its readout follows the
+// pointer on. The tool, stopped while the click is made, takes in the click's
+// two ways in either order.
+TEST_F(PickerTest, AClickOnTheBoxWhileArmedPicksAndStaysArmed) {
+    for (int round = 0; round < 4; ++round) {
+        Click(PickerCheck);
+        MoveTo(Screen(PickerCheck));
+        const QRgb box = ColorAt(SwatchInside, 0xFFFFFF);
+        ASSERT_NE(box, Desktop) << "round " << round;
+        ASSERT_EQ(kill(app.Pid(), SIGSTOP), 0);
+        Click(PickerCheck);
+        ASSERT_EQ(kill(app.Pid(), SIGCONT), 0);
+        MoveTo(OutsideWindow);
+        EXPECT_EQ(ColorAt(SwatchInside, Desktop), Desktop) << "round " << round << ": disarmed";
+        ClickAt(OutsideWindow, 1);
+        EXPECT_EQ(CopyField(PickField), "rgb(26,43,60)") << "round " << round;
+    }
+}
+
 // A click reaches the tool twice: as the press and release its window gets,
 // and as a press seen on the whole screen, the two by separate ways. The
 // tool, busy, takes in two quick clicks at once, the first ticking the box

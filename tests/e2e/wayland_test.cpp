@@ -208,8 +208,7 @@ class WaylandTest : public ::testing::Test {
 
 TEST_F(WaylandTest, FloatsAtItsSize) {
     // Tiling compositors float a window whose size is fixed by its hints.
-    if (!FixedSize())
-        GTEST_SKIP() << "the window sets no fixed size in its hints, so sway tiles it";
+    ASSERT_TRUE(FixedSize()) << "the window sets no fixed size in its hints, so sway tiles it";
     EXPECT_EQ(FixedSize()->width, 416);
     EXPECT_EQ(FixedSize()->height, 800);
     const QJsonObject node = SwayNode(*window);

@@ -11,6 +11,8 @@
 #include "toolkit/toolkit.h"
 #include "toolkit/win32/win32_backend.h"
 
+#include <commctrl.h>  // the tooltip messages, after windows.h
+
 namespace {
 
 constexpr int Win = 1;
@@ -96,6 +98,37 @@ TEST(Win32Windows, KeepTheirSizeFixed) {
         GetClientRect(window, &inner);
         EXPECT_EQ(inner.bottom, h);
     }
+    tk::CloseWindow(Win);
+}
+
+// What the toolkit's contract says of every backend: a field's hint is also
+// its tooltip, and a window whose updates are suspended is still visible.
+TEST(Win32Backend, DoesWhatTheContractSaysOnEveryPlatform) {
+    ASSERT_NE(tk::NewWindow(Win, 100, 100, 200, 100, u"contract", 0), 0);
+    tk::ShowWindow(Win, false);
+    const tk::NativeHandle field = tk::backend::NewGadget(
+        tk::GadgetKind::StringField, tk::WindowHandle(Win), {10, 10, 150, 22}, u"text");
+    ASSERT_NE(field, 0u);
+    tk::backend::SetFieldHint(field, u"Why it failed");
+    HWND root = tk::win32::Win32Hwnd(tk::WindowHandle(Win));
+    HWND tips = tk::win32::Win32Backend().windows[root].tooltips;
+    ASSERT_NE(tips, nullptr) << "no tooltip";
+    wchar_t text[80] = {};
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = root;
+    tool.uId = reinterpret_cast<UINT_PTR>(tk::win32::Win32Hwnd(field));
+    tool.lpszText = text;
+    SendMessageW(tips, TTM_GETTEXTW, 80, reinterpret_cast<LPARAM>(&tool));
+    EXPECT_EQ(tk::win32::Win32String(text), u"Why it failed");
+    tk::backend::SetFieldHint(field, u"");
+    EXPECT_EQ(SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0), 0);
+
+    tk::SuspendWindowUpdates(Win, true);
+    EXPECT_TRUE(tk::IsWindowVisible(Win));
+    tk::SuspendWindowUpdates(Win, false);
+    EXPECT_TRUE(tk::IsWindowVisible(Win));
+    tk::backend::DestroyGadget(field);
     tk::CloseWindow(Win);
 }
 

@@ -76,6 +76,7 @@ struct Win32TopLevel {
     HWND focus = nullptr;     // the gadget to give the focus back to on activation
     Size logical;             // the inner size in logical pixels
     bool redrawHeld = false;  // WM_SETREDRAW FALSE sent by SuspendWindowUpdates
+    HWND tooltips = nullptr;  // the tooltip control of its gadgets, made on first use
 };
 
 struct Win32State {
@@ -105,6 +106,8 @@ void Win32RegisterClasses();
 // Messages every parent of child gadgets handles: notifications and colours.
 bool Win32ParentMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 void Win32ForgetGadget(HWND gadget);
+// The gadget's tooltip; the empty text removes it.
+void Win32SetTooltip(HWND gadget, const std::u16string& text);
 // Window procedures of our classes.
 LRESULT CALLBACK Win32WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK Win32CanvasProc(HWND canvas, UINT message, WPARAM wParam, LPARAM lParam);

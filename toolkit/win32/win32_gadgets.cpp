@@ -206,6 +206,33 @@ void Win32ForgetGadget(HWND gadget) {
     gadgets.erase(it);
 }
 
+void Win32SetTooltip(HWND gadget, const std::u16string& text) {
+    HWND root = GetAncestor(gadget, GA_ROOT);
+    const auto window = Win32Backend().windows.find(root);
+    if (window == Win32Backend().windows.end()) return;
+    HWND& tips = window->second.tooltips;
+    if (!tips) {
+        if (text.empty()) return;
+        const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES};
+        InitCommonControlsEx(&classes);
+        // Owned by the window, so it goes with it.
+        tips = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, root,
+                               nullptr, Win32Backend().instance, nullptr);
+        if (!tips) return;
+    }
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = GetParent(gadget);
+    tool.uId = reinterpret_cast<UINT_PTR>(gadget);
+    SendMessageW(tips, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    if (text.empty()) return;
+    std::u16string copy = text;  // the control copies it; it takes no const
+    tool.lpszText = const_cast<wchar_t*>(Win32Text(copy));
+    SendMessageW(tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
 bool Win32ParentMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     switch (message) {
         case WM_COMMAND:
@@ -414,9 +441,11 @@ void PostFieldSelection(NativeHandle field, int start, int end) {
 }
 
 void SetFieldHint(NativeHandle field, const std::u16string& text) {
-    // The cue banner of an EDIT control (common controls version 6).
-    SendMessageW(Win32Hwnd(field), EM_SETCUEBANNER, TRUE,
-                 reinterpret_cast<LPARAM>(Win32Text(text)));
+    HWND edit = Win32Hwnd(field);
+    // The cue banner of an EDIT control (common controls version 6) while it
+    // is empty, and a tooltip also while it holds text.
+    SendMessageW(edit, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(Win32Text(text)));
+    Win32SetTooltip(edit, text);
 }
 
 }  // namespace tk::backend

@@ -129,7 +129,11 @@ void HideWindow(NativeHandle window) {
 }
 
 bool IsWindowVisible(NativeHandle window) {
-    return ::IsWindowVisible(Win32Hwnd(window));
+    HWND hwnd = Win32Hwnd(window);
+    // Suspended updates clear WS_VISIBLE, yet the window stays shown.
+    const auto& windows = Win32Backend().windows;
+    const auto it = windows.find(hwnd);
+    return ::IsWindowVisible(hwnd) || (it != windows.end() && it->second.redrawHeld);
 }
 
 void SetWindowGeometry(NativeHandle window, const Rect& rect) {
