@@ -69,29 +69,84 @@ void FillSwatch(ColorValue c) {
     if (swatch) swatch.Fill(1, 1, swatch.Width() - 2, swatch.Height() - 2, c);
 }
 
-// Where the desktop must pick for us: one pick per tick of the box, and a
-// second tick while it is open starts none.
-void PickOnDesktop() {
-    if (!Armed() || DesktopPickPending) return;
-    DesktopPickPending = true;
-    tk::SystemServices().pickColor(tk::WindowHandle(MainWindow), OnDesktopPick);
+void SetHint(std::string_view line) {
+    tk::SetGadgetHint(PickField, std::u16string(line.begin(), line.end()));
+}
+
+void StartSampling() {
+    tk::AddWindowTimer(MainWindow, PickerTimer, TickMilliseconds);
+    tk::TakeWindowKeys(MainWindow, true);
+}
+
+void StopSampling() {
+    tk::RemoveWindowTimer(MainWindow, PickerTimer);
+    tk::TakeWindowKeys(MainWindow, false);
+    HideMagnifier();
+}
+
+// A picture of the screen asked for and not yet answered.
+bool ScreenPickPending = false;
+
+// Ends every request still open, so that no answer of one that never came
+// keeps the next tick from asking again.
+void EndDesktopPicks() {
+    ScreenPickPending = false;
+    DesktopPickPending = false;
+    tk::SystemServices().endScreenPick();
+}
+
+// Where the picker cannot read the screen: every tick asks anew.
+void OnPickerCheckOnDesktop() {
+    EndDesktopPicks();
+    if (!Armed()) return StopSampling();
+    ScreenPickPending = true;
+    tk::SystemServices().startScreenPick(tk::WindowHandle(MainWindow), OnScreenPickPrepared,
+                                         PickerMouseHook);
+}
+
+const char* WhyNoPicture(tk::ScreenPickOutcome outcome) {
+    switch (outcome) {
+        case tk::ScreenPickOutcome::NoPortal:
+            return NoScreenPictureMessage;
+        case tk::ScreenPickOutcome::Refused:
+            return ScreenPictureRefusedMessage;
+        case tk::ScreenPickOutcome::TimedOut:
+            return ScreenPictureTimedOutMessage;
+        default:
+            return ScreenPictureFailedMessage;
+    }
 }
 
 }  // namespace
 
 void OnPickerCheck() {
-    if (!PickerReadsScreen) return PickOnDesktop();
+    if (!PickerReadsScreen) return OnPickerCheckOnDesktop();
     if (Armed()) {
         ArmedAt = tk::CurrentEvent().time;
-        tk::AddWindowTimer(MainWindow, PickerTimer, TickMilliseconds);
-        tk::TakeWindowKeys(MainWindow, true);
+        StartSampling();
         const std::optional<tk::MousePress> early = std::exchange(PressWhileUnarmed, std::nullopt);
         if (early && MadeBefore(ArmedAt, early->time)) PickerMouseHook(*early);
     } else {
-        tk::RemoveWindowTimer(MainWindow, PickerTimer);
-        tk::TakeWindowKeys(MainWindow, false);
-        HideMagnifier();
+        StopSampling();
     }
+}
+
+void OnScreenPickPrepared(tk::ScreenPickOutcome outcome) {
+    if (!ScreenPickPending) return;  // ended meanwhile
+    ScreenPickPending = false;
+    if (outcome == tk::ScreenPickOutcome::Ready && Armed()) {
+        SetHint("");
+        ArmedAt = 0;  // presses come from the pick layer, all after this
+        return StartSampling();
+    }
+    tk::SystemServices().endScreenPick();
+    tk::SetGadgetState(PickerCheck, 0);  // raises no event
+    StopSampling();
+    if (outcome == tk::ScreenPickOutcome::Ready) return;
+    SetHint(WhyNoPicture(outcome));
+    // The desktop's own picker may still give one colour.
+    DesktopPickPending = true;
+    tk::SystemServices().pickColor(tk::WindowHandle(MainWindow), OnDesktopPick);
 }
 
 void OnPickerTick() {
@@ -152,9 +207,7 @@ void PickerMouseHook(const tk::MousePress& press) {
             ShowMagnifier();
     }
     if (press.button == tk::ObservedButton::Left) {
-        tk::RemoveWindowTimer(MainWindow, PickerTimer);
-        tk::TakeWindowKeys(MainWindow, false);
-        HideMagnifier();
+        StopSampling();
         // Without a readable pixel under a known place the press picks nothing.
         const ColorValue c = press.hasColor      ? press.color
                              : press.hasPosition ? tk::SystemServices().screenPixel(
@@ -162,18 +215,21 @@ void PickerMouseHook(const tk::MousePress& press) {
                                                  : -1;
         tk::SetGadgetState(PickerCheck, 0);  // raises no event
         if (c >= 0) tk::SetGadgetText(PickField, RgbCodeOf(c));
+        // The picture read, the layer over the screen goes.
+        if (!PickerReadsScreen) EndDesktopPicks();
     }
 }
 
 void OnDesktopPick(tk::PickOutcome outcome, tk::Color color) {
+    if (!DesktopPickPending) return;  // ended meanwhile
     DesktopPickPending = false;
     tk::SetGadgetState(PickerCheck, 0);  // raises no event
     if (outcome == tk::PickOutcome::Picked && color >= 0) {
+        SetHint("");
         tk::SetGadgetText(PickField, RgbCodeOf(color));
         FillSwatch(color);
     } else if (outcome == tk::PickOutcome::NoPicker) {
-        const std::string_view line = NoDesktopPickerMessage;
-        tk::SetGadgetHint(PickField, std::u16string(line.begin(), line.end()));
+        SetHint(NoDesktopPickerMessage);
         std::fprintf(stderr, "tintwell: %s\n", NoDesktopPickerMessage);
     }
 }
