@@ -1,17 +1,23 @@
 // The real executable in a headless sway session on XWayland, with the
 // stand-in portal on the session bus (run by with_sway.sh): the window floats
 // at its size, hands a drag of its title bar to the compositor, switches its
-// look and closes; a tick of
-// the picker ends with the portal's colour in the field and the swatch; with
-// no portal the tool says so. XWayland shows X clients nothing of the screen,
-// so pixels are read from the window itself, never from the root.
+// look and closes; without a picture of the screen a tick of the picker ends
+// with the desktop picker's colour in the field and the swatch; with no
+// portal the tool says so; a refusal writes nothing; an unanswered request
+// blocks no later tick. With the real portal (TINTWELL_PORTAL=real, the
+// PickLayerTest cases) the picker runs over the desktop's picture, moved and
+// pressed by a pointer of the compositor's own. XWayland shows X clients
+// nothing of the screen, so pixels are read from the windows themselves,
+// never from the root.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,6 +29,8 @@
 #include <thread>
 
 #include "tests/e2e/running_app.h"
+
+extern char** environ;
 
 // X11 last: its macros would spoil the Qt headers.
 #include <X11/Xlib.h>
@@ -47,11 +55,17 @@ constexpr Point PickField{1 + 234 + 70, 640 + 62 + 9};
 constexpr QRgb LightStrip = 0xE5E4E5;
 constexpr QRgb DarkStrip = 0x2E2821;
 constexpr QRgb PortalColor = 0x2A6F97;  // the stand-in's answer: 42, 111, 151
+constexpr QRgb Desktop = 0x2A6F97;      // sway's background (with_sway.sh)
 
 std::string Hex(QRgb rgb) {
     char text[8];
     std::snprintf(text, sizeof text, "%06X", rgb & 0xFFFFFFu);
     return text;
+}
+
+uint Count(const std::string& reply) {
+    const std::size_t at = reply.find("uint32 ");
+    return at == std::string::npos ? 0 : std::stoul(reply.substr(at + 7));
 }
 
 std::string StandIn(const std::string& call) {
@@ -197,6 +211,51 @@ class WaylandTest : public ::testing::Test {
         return xclient::Size{hints.min_width, hints.min_height};
     }
 
+    // The tool's viewable top-level windows that bypass the window manager:
+    // the pick layer's.
+    int LayerWindows() {
+        int count = 0;
+        ForEachTopLevel([&](::Window w, const XWindowAttributes& a) {
+            count += a.override_redirect && a.map_state == IsViewable;
+            (void)w;
+        });
+        return count;
+    }
+    bool LayerShownWithin(std::chrono::milliseconds timeout, bool shown = true) {
+        const auto deadline = Clock::now() + timeout;
+        while ((LayerWindows() > 0) != shown && Clock::now() < deadline)
+            std::this_thread::sleep_for(20ms);
+        return (LayerWindows() > 0) == shown;
+    }
+    // The magnifier, the tool's one viewable 202 x 202 window.
+    std::optional<::Window> Magnifier() {
+        std::optional<::Window> found;
+        ForEachTopLevel([&](::Window w, const XWindowAttributes& a) {
+            if (a.map_state == IsViewable && a.width == 202 && a.height == 202) found = w;
+        });
+        return found;
+    }
+    template <typename Visit>
+    void ForEachTopLevel(Visit visit) {
+        ::Display* d = display.get();
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) return;
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes a;
+            if (XGetWindowAttributes(d, children[i], &a) &&
+                xclient::WindowPid(d, children[i]) == std::optional<pid_t>(pid))
+                visit(children[i], a);
+        }
+        if (children) XFree(children);
+    }
+    std::optional<QRgb> PixelOf(::Window w, Point p) {
+        XImage* image = XGetImage(display.get(), w, p.x, p.y, 1, 1, AllPlanes, ZPixmap);
+        if (!image) return std::nullopt;
+        const QRgb pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
+        XDestroyImage(image);
+        return pixel;
+    }
     xclient::DisplayPtr display;
     std::optional<xclient::Window> window;
     pid_t pid = 0;
@@ -306,6 +365,205 @@ TEST_F(WaylandTest, WithoutAPortalATickSaysSoAndPicksNothing) {
     // next tick picks.
     At(PickerCheck, "click 1");
     EXPECT_EQ(Hex(ColorAt(SwatchInside, PortalColor)), Hex(PortalColor));
+}
+
+// A picture of the whole output in one colour, where the stand-in portal
+// names it; the tool removes it once read.
+std::string WritePicture(QRgb color) {
+    const std::string path = "/tmp/tintwell-picture-" + std::to_string(getpid()) + ".png";
+    QImage picture(1280, 1024, QImage::Format_RGB32);
+    picture.fill(color);
+    EXPECT_TRUE(picture.save(QString::fromStdString(path)));
+    return path;
+}
+
+template <typename Done>
+bool Within(std::chrono::milliseconds timeout, Done done) {
+    for (const auto deadline = Clock::now() + timeout; Clock::now() < deadline;) {
+        if (done()) return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return done();
+}
+
+TEST_F(WaylandTest, ARefusedPictureWritesNothingAndTheBoxUnticks) {
+    At(PickField, "click 1");
+    ASSERT_TRUE(RunCommand("xdotool type --delay 20 '#1A2B3C'"));
+    StandIn("SetAnswer array:string:cancel");  // the desktop's picker, tried next
+    StandIn("SetPicture array:string:refuse");
+    const uint shots = Count(StandIn("Shots")), picks = Count(StandIn("Calls"));
+    At(PickerCheck, "click 1");
+    EXPECT_TRUE(Within(3s, [&] { return Count(StandIn("Calls")) == picks + 1; }));
+    EXPECT_EQ(Count(StandIn("Shots")), shots + 1);
+    EXPECT_EQ(LayerWindows(), 0);
+    EXPECT_EQ(CopyField(PickField), "#1A2B3C");
+    EXPECT_EQ(Errors(), "");
+    // Unticked: the next click ticks and asks again.
+    At(PickerCheck, "click 1");
+    EXPECT_TRUE(Within(3s, [&] { return Count(StandIn("Shots")) == shots + 2; }));
+    StandIn("SetPicture array:string:absent");
+}
+
+TEST_F(WaylandTest, AnUnansweredPictureIsClosedByAnUntickAndBlocksNoLaterTick) {
+    StandIn("SetPicture array:string:never");
+    const uint shots = Count(StandIn("Shots")), closed = Count(StandIn("Closed"));
+    At(PickerCheck, "click 1");
+    ASSERT_TRUE(Within(3s, [&] { return Count(StandIn("Shots")) == shots + 1; }));
+    At(PickerCheck, "click 1");  // unticked while it is open
+    EXPECT_TRUE(Within(3s, [&] { return Count(StandIn("Closed")) == closed + 1; }));
+    // An answer that comes all the same is ignored.
+    const std::string late = WritePicture(0x102030);
+    StandIn("AnswerLast string:" + late);
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(LayerWindows(), 0);
+    unlink(late.c_str());
+
+    const std::string picture = WritePicture(0x123456);
+    StandIn("SetPicture array:string:file," + picture);
+    At(PickerCheck, "click 1");
+    ASSERT_TRUE(LayerShownWithin(5s)) << Errors();
+    EXPECT_EQ(Hex(ColorAt(SwatchInside, 0x123456)), Hex(0x123456));  // the readout runs
+    EXPECT_NE(access(picture.c_str(), F_OK), 0) << "the portal's file is left behind";
+    ASSERT_TRUE(RunCommand("xdotool key Escape"));
+    EXPECT_TRUE(LayerShownWithin(3s, false));
+    StandIn("SetPicture array:string:absent");
+}
+
+// The pointer of the compositor's own (tools/test_pointer.c), kept connected
+// while the tool samples: a disconnect removes the device.
+class TestPointer {
+  public:
+    TestPointer() {
+        int in[2], out[2];
+        if (pipe(in) != 0 || pipe(out) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, in[1]);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        char* argv[] = {const_cast<char*>(TINTWELL_TEST_POINTER), const_cast<char*>("1280"),
+                        const_cast<char*>("1024"), nullptr};
+        const bool started =
+            posix_spawn(&pid_, TINTWELL_TEST_POINTER, &actions, nullptr, argv, environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(in[0]);
+        close(out[1]);
+        commands_ = fdopen(in[1], "w");
+        answers_ = fdopen(out[0], "r");
+        ready_ = started && commands_ && answers_ && Answer() == "ready";
+    }
+    ~TestPointer() {
+        if (commands_) fclose(commands_);
+        if (answers_) fclose(answers_);
+        if (pid_ > 0) waitpid(pid_, nullptr, 0);
+    }
+    bool Ready() const { return ready_; }
+    bool Do(const std::string& command) {
+        if (!ready_) return false;
+        fprintf(commands_, "%s\n", command.c_str());
+        fflush(commands_);
+        return Answer() == "ok";
+    }
+    bool Glide(int x, int y) { return Do("glide " + std::to_string(x) + " " + std::to_string(y)); }
+    bool Click(int button) {
+        return Do("down " + std::to_string(button)) && Do("up " + std::to_string(button));
+    }
+
+  private:
+    std::string Answer() {
+        char line[128];
+        if (!fgets(line, sizeof line, answers_)) return "";
+        std::string answer = line;
+        while (!answer.empty() && answer.back() == '\n') answer.pop_back();
+        return answer;
+    }
+    pid_t pid_ = 0;
+    FILE* commands_ = nullptr;
+    FILE* answers_ = nullptr;
+    bool ready_ = false;
+};
+
+constexpr int LeftButton = 272, MiddleButton = 274;
+// A window of one colour right of the tool's (which sway centres: 432..848).
+constexpr xclient::Rect Patch{950, 100, 200, 200};
+constexpr QRgb PatchColor = 0xC03A2B;
+
+// With the real portal: the picker over the desktop's picture.
+class PickLayerTest : public WaylandTest {
+  protected:
+    void SetUp() override {
+        ASSERT_STREQ(getenv("TINTWELL_PORTAL"), "real") << "run with TINTWELL_PORTAL=real";
+        WaylandTest::SetUp();
+        ASSERT_TRUE(pointer.Ready()) << "the test pointer did not start";
+        ::Display* d = display.get();
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = True;
+        attributes.background_pixel = PatchColor;
+        patch = XCreateWindow(d, DefaultRootWindow(d), Patch.x, Patch.y, Patch.width,
+                              Patch.height, 0, CopyFromParent, InputOutput, CopyFromParent,
+                              CWOverrideRedirect | CWBackPixel, &attributes);
+        XMapRaised(d, patch);
+        XSync(d, False);
+        std::this_thread::sleep_for(200ms);  // on the screen before any picture of it
+    }
+    void TearDown() override {
+        XDestroyWindow(display.get(), patch);
+        XSync(display.get(), False);
+        WaylandTest::TearDown();
+    }
+    // Ticks the box and waits for the layer with the readout live.
+    void StartPicking() {
+        At(PickerCheck, "click 1");
+        ASSERT_TRUE(LayerShownWithin(5s)) << "no pick layer within 5 s: " << Errors();
+    }
+
+    TestPointer pointer;
+    ::Window patch = 0;
+};
+
+TEST_F(PickLayerTest, TheReadoutAndTheMagnifierFollowThePointerAndALeftPressPicks) {
+    StartPicking();
+    ASSERT_TRUE(pointer.Glide(150, 600));
+    EXPECT_EQ(Hex(ColorAt(SwatchInside, Desktop)), Hex(Desktop));
+    ASSERT_TRUE(pointer.Glide(Patch.x + 100, Patch.y + 100));
+    EXPECT_EQ(Hex(ColorAt(SwatchInside, PatchColor)), Hex(PatchColor));
+
+    // On the patch's left column: the middle block is the patch, the block
+    // left of it the desktop.
+    ASSERT_TRUE(pointer.Glide(Patch.x, Patch.y + 100));
+    ASSERT_TRUE(pointer.Click(MiddleButton));
+    std::optional<::Window> magnifier;
+    ASSERT_TRUE(Within(3s, [&] { return (magnifier = Magnifier()).has_value(); }));
+    std::optional<QRgb> middle, left;
+    Within(3s, [&] {
+        middle = PixelOf(*magnifier, {1 + 100, 1 + 100});
+        left = PixelOf(*magnifier, {1 + 90, 1 + 100});
+        return middle == PatchColor && left == Desktop;
+    });
+    EXPECT_EQ(Hex(middle.value_or(0)), Hex(PatchColor));
+    EXPECT_EQ(Hex(left.value_or(0)), Hex(Desktop));
+
+    ASSERT_TRUE(pointer.Click(LeftButton));
+    EXPECT_TRUE(LayerShownWithin(3s, false)) << "the layer stays after the pick";
+    EXPECT_TRUE(Within(3s, [&] { return !Magnifier(); }));
+    EXPECT_EQ(CopyField(PickField), "rgb(192,58,43)");
+    EXPECT_EQ(Errors(), "");
+}
+
+TEST_F(PickLayerTest, EscapeEndsThePickWithoutPicking) {
+    At(PickField, "click 1");
+    ASSERT_TRUE(RunCommand("xdotool type --delay 20 '#1A2B3C'"));
+    StartPicking();
+    ASSERT_TRUE(pointer.Glide(Patch.x + 50, Patch.y + 50));
+    EXPECT_EQ(Hex(ColorAt(SwatchInside, PatchColor)), Hex(PatchColor));
+    ASSERT_TRUE(RunCommand("xdotool key Escape"));
+    EXPECT_TRUE(LayerShownWithin(3s, false));
+    // The pick's readout went to the field; Escape took nothing more.
+    EXPECT_EQ(CopyField(PickField), "rgb(192,58,43)");
+    ASSERT_TRUE(pointer.Click(LeftButton));  // over the patch, now the layer is gone
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(CopyField(PickField), "rgb(192,58,43)");
 }
 
 }  // namespace
