@@ -11,7 +11,6 @@
 // never from the root.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <stdio.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -29,8 +28,9 @@
 #include <thread>
 
 #include "tests/e2e/running_app.h"
-
-extern char** environ;
+#ifdef TINTWELL_TEST_POINTER_CLIENT
+#include "tools/test_pointer_client.h"
+#endif
 
 // X11 last: its macros would spoil the Qt headers.
 #include <X11/Xlib.h>
@@ -429,62 +429,7 @@ TEST_F(WaylandTest, AnUnansweredPictureIsClosedByAnUntickAndBlocksNoLaterTick) {
     StandIn("SetPicture array:string:absent");
 }
 
-// The pointer of the compositor's own (tools/test_pointer.c), kept connected
-// while the tool samples: a disconnect removes the device.
-class TestPointer {
-  public:
-    TestPointer() {
-        int in[2], out[2];
-        if (pipe(in) != 0 || pipe(out) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, in[1]);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        char* argv[] = {const_cast<char*>(TINTWELL_TEST_POINTER), const_cast<char*>("1280"),
-                        const_cast<char*>("1024"), nullptr};
-        const bool started =
-            posix_spawn(&pid_, TINTWELL_TEST_POINTER, &actions, nullptr, argv, environ) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-        close(in[0]);
-        close(out[1]);
-        commands_ = fdopen(in[1], "w");
-        answers_ = fdopen(out[0], "r");
-        ready_ = started && commands_ && answers_ && Answer() == "ready";
-    }
-    ~TestPointer() {
-        if (commands_) fclose(commands_);
-        if (answers_) fclose(answers_);
-        if (pid_ > 0) waitpid(pid_, nullptr, 0);
-    }
-    bool Ready() const { return ready_; }
-    bool Do(const std::string& command) {
-        if (!ready_) return false;
-        fprintf(commands_, "%s\n", command.c_str());
-        fflush(commands_);
-        return Answer() == "ok";
-    }
-    bool Glide(int x, int y) { return Do("glide " + std::to_string(x) + " " + std::to_string(y)); }
-    bool Click(int button) {
-        return Do("down " + std::to_string(button)) && Do("up " + std::to_string(button));
-    }
-
-  private:
-    std::string Answer() {
-        char line[128];
-        if (!fgets(line, sizeof line, answers_)) return "";
-        std::string answer = line;
-        while (!answer.empty() && answer.back() == '\n') answer.pop_back();
-        return answer;
-    }
-    pid_t pid_ = 0;
-    FILE* commands_ = nullptr;
-    FILE* answers_ = nullptr;
-    bool ready_ = false;
-};
-
-constexpr int LeftButton = 272, MiddleButton = 274;
+#ifdef TINTWELL_TEST_POINTER_CLIENT
 // A window of one colour right of the tool's (which sway centres: 432..848).
 constexpr xclient::Rect Patch{950, 100, 200, 200};
 constexpr QRgb PatchColor = 0xC03A2B;
@@ -500,8 +445,8 @@ class PickLayerTest : public WaylandTest {
         XSetWindowAttributes attributes{};
         attributes.override_redirect = True;
         attributes.background_pixel = PatchColor;
-        patch = XCreateWindow(d, DefaultRootWindow(d), Patch.x, Patch.y, Patch.width,
-                              Patch.height, 0, CopyFromParent, InputOutput, CopyFromParent,
+        patch = XCreateWindow(d, DefaultRootWindow(d), Patch.x, Patch.y, Patch.width, Patch.height,
+                              0, CopyFromParent, InputOutput, CopyFromParent,
                               CWOverrideRedirect | CWBackPixel, &attributes);
         XMapRaised(d, patch);
         XSync(d, False);
@@ -565,5 +510,7 @@ TEST_F(PickLayerTest, EscapeEndsThePickWithoutPicking) {
     std::this_thread::sleep_for(200ms);
     EXPECT_EQ(CopyField(PickField), "rgb(192,58,43)");
 }
+
+#endif  // TINTWELL_TEST_POINTER_CLIENT
 
 }  // namespace
