@@ -11,7 +11,8 @@
 # XDG_CONFIG_HOME and HOME, and the private bus. The output is 1280x1024 and the
 # desktop #2A6F97; the compositor's own cursor is blank, so that pictures of
 # the screen hold only what the windows show. TINTWELL_PORTAL=real puts the
-# real desktop portal on the bus (with_portal_bus.sh).
+# real desktop portal on the bus (with_portal_bus.sh); TINTWELL_SWAY_OUTPUT=WxH
+# sets another size of the output.
 set -euo pipefail
 
 if (($# == 0)); then
@@ -48,6 +49,7 @@ if ((EUID == 0)); then
         env -i PATH="$PATH" HOME="$tmp" TINTWELL_SWAY_DIR="$tmp" LANG=C.UTF-8 \
         ${TINTWELL_APP_PRELOAD:+TINTWELL_APP_PRELOAD="$TINTWELL_APP_PRELOAD"} \
         ${TINTWELL_PORTAL:+TINTWELL_PORTAL="$TINTWELL_PORTAL"} \
+        ${TINTWELL_SWAY_OUTPUT:+TINTWELL_SWAY_OUTPUT="$TINTWELL_SWAY_OUTPUT"} \
         bash "$here/with_sway.sh" "$@" <&0 || rc=$?
     rm -rf "$tmp"
     exit "$rc"
@@ -88,7 +90,7 @@ for name in default arrow top_left_arrow; do
 done
 cat >"$tmp/sway.conf" <<CONF
 xwayland enable
-output HEADLESS-1 mode 1280x1024 bg #2A6F97 solid_color
+output HEADLESS-1 mode ${TINTWELL_SWAY_OUTPUT:-1280x1024} bg #2A6F97 solid_color
 default_border normal
 seat seat0 xcursor_theme blank 24
 CONF
