@@ -134,7 +134,8 @@ int main(int argc, char** argv) {
     // Right of the tool's window, which the compositor centres.
     const int patchX = screen.width / 2 + 208 + 60;
     const int patchY[2] = {100, 400};
-    for (int i = 0; i < 2; ++i) Patch(d, patchX, patchY[i], Colours[i]);
+    for (int i = 0; i < 2; ++i)
+        Patch(d, patchX, patchY[i], Colours[i]);
     XSync(d, False);
 
     char* child_argv[] = {argv[1], nullptr};
@@ -159,9 +160,8 @@ int main(int argc, char** argv) {
         if (!Within(5s, [&] { return LayerShown(d, pid); }))
             return Fail(pid, "no pick layer within 5 s");
         ready.push_back(Ms(Clock::now() - tick));
-        if (!Within(5s, [&] {
-                return WindowPixel(d, *window, SwatchX, SwatchY) == Colours[which];
-            }))
+        if (!Within(5s,
+                    [&] { return WindowPixel(d, *window, SwatchX, SwatchY) == Colours[which]; }))
             return Fail(pid, "the readout did not follow the pointer within 5 s");
         live.push_back(Ms(Clock::now() - tick));
         if (std::system("xdotool key Escape") != 0) return Fail(pid, "xdotool failed");
@@ -181,12 +181,14 @@ int main(int argc, char** argv) {
     }
     if (pid) return Fail(pid, "the tool did not exit after the close request");
 
-    std::printf("wayland_pick ready_median_ms=%.1f ready_max_ms=%.1f live_median_ms=%.1f "
-                "live_max_ms=%.1f\n",
-                Median(ready), *std::max_element(ready.begin(), ready.end()), Median(live),
-                *std::max_element(live.begin(), live.end()));
-    std::printf("wayland_memory screen=%dx%d before_kib=%ld after_first_kib=%ld "
-                "after_last_kib=%ld\n",
-                screen.width, screen.height, before, afterFirst, afterLast);
+    std::printf(
+        "wayland_pick ready_median_ms=%.1f ready_max_ms=%.1f live_median_ms=%.1f "
+        "live_max_ms=%.1f\n",
+        Median(ready), *std::max_element(ready.begin(), ready.end()), Median(live),
+        *std::max_element(live.begin(), live.end()));
+    std::printf(
+        "wayland_memory screen=%dx%d before_kib=%ld after_first_kib=%ld "
+        "after_last_kib=%ld\n",
+        screen.width, screen.height, before, afterFirst, afterLast);
     return 0;
 }

@@ -511,6 +511,21 @@ TEST_F(PickLayerTest, EscapeEndsThePickWithoutPicking) {
     EXPECT_EQ(CopyField(PickField), "rgb(192,58,43)");
 }
 
+// At scale 1.5 or 2 (TINTWELL_SWAY_SCALE) the picture has more pixels than
+// the layer's coordinates: the arrows still reach every one of them.
+TEST_F(PickLayerTest, ArrowsMoveByOnePixelOfThePicture) {
+    StartPicking();
+    ASSERT_TRUE(pointer.Glide(Patch.x, Patch.y + 100));  // the patch's first column
+    EXPECT_EQ(Hex(ColorAt(SwatchInside, PatchColor)), Hex(PatchColor));
+    ASSERT_TRUE(RunCommand("xdotool key Left"));  // one picture pixel left: the desktop
+    EXPECT_EQ(Hex(ColorAt(SwatchInside, Desktop)), Hex(Desktop));
+    ASSERT_TRUE(RunCommand("xdotool key Right"));
+    EXPECT_EQ(Hex(ColorAt(SwatchInside, PatchColor)), Hex(PatchColor));
+    ASSERT_TRUE(RunCommand("xdotool key Left key Return"));
+    EXPECT_TRUE(LayerShownWithin(3s, false));
+    EXPECT_EQ(CopyField(PickField), "rgb(42,111,151)");
+}
+
 #endif  // TINTWELL_TEST_POINTER_CLIENT
 
 }  // namespace

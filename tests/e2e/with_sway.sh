@@ -12,7 +12,8 @@
 # desktop #2A6F97; the compositor's own cursor is blank, so that pictures of
 # the screen hold only what the windows show. TINTWELL_PORTAL=real puts the
 # real desktop portal on the bus (with_portal_bus.sh); TINTWELL_SWAY_OUTPUT=WxH
-# sets another size of the output.
+# sets another size of the output (in its pixels) and TINTWELL_SWAY_SCALE its
+# scale.
 set -euo pipefail
 
 if (($# == 0)); then
@@ -50,6 +51,7 @@ if ((EUID == 0)); then
         ${TINTWELL_APP_PRELOAD:+TINTWELL_APP_PRELOAD="$TINTWELL_APP_PRELOAD"} \
         ${TINTWELL_PORTAL:+TINTWELL_PORTAL="$TINTWELL_PORTAL"} \
         ${TINTWELL_SWAY_OUTPUT:+TINTWELL_SWAY_OUTPUT="$TINTWELL_SWAY_OUTPUT"} \
+        ${TINTWELL_SWAY_SCALE:+TINTWELL_SWAY_SCALE="$TINTWELL_SWAY_SCALE"} \
         bash "$here/with_sway.sh" "$@" <&0 || rc=$?
     rm -rf "$tmp"
     exit "$rc"
@@ -90,7 +92,8 @@ for name in default arrow top_left_arrow; do
 done
 cat >"$tmp/sway.conf" <<CONF
 xwayland enable
-output HEADLESS-1 mode ${TINTWELL_SWAY_OUTPUT:-1280x1024} bg #2A6F97 solid_color
+output HEADLESS-1 mode ${TINTWELL_SWAY_OUTPUT:-1280x1024} scale ${TINTWELL_SWAY_SCALE:-1}
+output HEADLESS-1 bg #2A6F97 solid_color
 default_border normal
 seat seat0 xcursor_theme blank 24
 CONF
