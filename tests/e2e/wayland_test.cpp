@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <thread>
 
 #include "tests/e2e/running_app.h"
@@ -440,8 +441,10 @@ class PickLayerTest : public WaylandTest {
     void SetUp() override {
         ASSERT_STREQ(getenv("TINTWELL_PORTAL"), "real") << "run with TINTWELL_PORTAL=real";
         WaylandTest::SetUp();
-        ASSERT_TRUE(pointer.Ready()) << "the test pointer did not start";
         ::Display* d = display.get();
+        const xclient::Size layout = xclient::ScreenSize(d);
+        pointer = std::make_unique<TestPointer>(layout.width, layout.height);
+        ASSERT_TRUE(pointer->Ready()) << "the test pointer did not start";
         XSetWindowAttributes attributes{};
         attributes.override_redirect = True;
         attributes.background_pixel = PatchColor;
@@ -450,10 +453,12 @@ class PickLayerTest : public WaylandTest {
                               CWOverrideRedirect | CWBackPixel, &attributes);
         XMapRaised(d, patch);
         XSync(d, False);
+        patches.push_back(patch);
         std::this_thread::sleep_for(200ms);  // on the screen before any picture of it
     }
     void TearDown() override {
-        XDestroyWindow(display.get(), patch);
+        for (::Window w : patches)
+            XDestroyWindow(display.get(), w);
         XSync(display.get(), False);
         WaylandTest::TearDown();
     }
@@ -463,21 +468,22 @@ class PickLayerTest : public WaylandTest {
         ASSERT_TRUE(LayerShownWithin(5s)) << "no pick layer within 5 s: " << Errors();
     }
 
-    TestPointer pointer;
+    std::unique_ptr<TestPointer> pointer;
     ::Window patch = 0;
+    std::vector<::Window> patches;
 };
 
 TEST_F(PickLayerTest, TheReadoutAndTheMagnifierFollowThePointerAndALeftPressPicks) {
     StartPicking();
-    ASSERT_TRUE(pointer.Glide(150, 600));
+    ASSERT_TRUE(pointer->Glide(150, 600));
     EXPECT_EQ(Hex(ColorAt(SwatchInside, Desktop)), Hex(Desktop));
-    ASSERT_TRUE(pointer.Glide(Patch.x + 100, Patch.y + 100));
+    ASSERT_TRUE(pointer->Glide(Patch.x + 100, Patch.y + 100));
     EXPECT_EQ(Hex(ColorAt(SwatchInside, PatchColor)), Hex(PatchColor));
 
     // On the patch's left column: the middle block is the patch, the block
     // left of it the desktop.
-    ASSERT_TRUE(pointer.Glide(Patch.x, Patch.y + 100));
-    ASSERT_TRUE(pointer.Click(MiddleButton));
+    ASSERT_TRUE(pointer->Glide(Patch.x, Patch.y + 100));
+    ASSERT_TRUE(pointer->Click(MiddleButton));
     std::optional<::Window> magnifier;
     ASSERT_TRUE(Within(3s, [&] { return (magnifier = Magnifier()).has_value(); }));
     std::optional<QRgb> middle, left;
@@ -489,7 +495,7 @@ TEST_F(PickLayerTest, TheReadoutAndTheMagnifierFollowThePointerAndALeftPressPick
     EXPECT_EQ(Hex(middle.value_or(0)), Hex(PatchColor));
     EXPECT_EQ(Hex(left.value_or(0)), Hex(Desktop));
 
-    ASSERT_TRUE(pointer.Click(LeftButton));
+    ASSERT_TRUE(pointer->Click(LeftButton));
     EXPECT_TRUE(LayerShownWithin(3s, false)) << "the layer stays after the pick";
     EXPECT_TRUE(Within(3s, [&] { return !Magnifier(); }));
     EXPECT_EQ(CopyField(PickField), "rgb(192,58,43)");
@@ -500,13 +506,13 @@ TEST_F(PickLayerTest, EscapeEndsThePickWithoutPicking) {
     At(PickField, "click 1");
     ASSERT_TRUE(RunCommand("xdotool type --delay 20 '#1A2B3C'"));
     StartPicking();
-    ASSERT_TRUE(pointer.Glide(Patch.x + 50, Patch.y + 50));
+    ASSERT_TRUE(pointer->Glide(Patch.x + 50, Patch.y + 50));
     EXPECT_EQ(Hex(ColorAt(SwatchInside, PatchColor)), Hex(PatchColor));
     ASSERT_TRUE(RunCommand("xdotool key Escape"));
     EXPECT_TRUE(LayerShownWithin(3s, false));
     // The pick's readout went to the field; Escape took nothing more.
     EXPECT_EQ(CopyField(PickField), "rgb(192,58,43)");
-    ASSERT_TRUE(pointer.Click(LeftButton));  // over the patch, now the layer is gone
+    ASSERT_TRUE(pointer->Click(LeftButton));  // over the patch, now the layer is gone
     std::this_thread::sleep_for(200ms);
     EXPECT_EQ(CopyField(PickField), "rgb(192,58,43)");
 }
@@ -515,7 +521,7 @@ TEST_F(PickLayerTest, EscapeEndsThePickWithoutPicking) {
 // the layer's coordinates: the arrows still reach every one of them.
 TEST_F(PickLayerTest, ArrowsMoveByOnePixelOfThePicture) {
     StartPicking();
-    ASSERT_TRUE(pointer.Glide(Patch.x, Patch.y + 100));  // the patch's first column
+    ASSERT_TRUE(pointer->Glide(Patch.x, Patch.y + 100));  // the patch's first column
     EXPECT_EQ(Hex(ColorAt(SwatchInside, PatchColor)), Hex(PatchColor));
     ASSERT_TRUE(RunCommand("xdotool key Left"));  // one picture pixel left: the desktop
     EXPECT_EQ(Hex(ColorAt(SwatchInside, Desktop)), Hex(Desktop));
@@ -524,6 +530,60 @@ TEST_F(PickLayerTest, ArrowsMoveByOnePixelOfThePicture) {
     ASSERT_TRUE(RunCommand("xdotool key Left key Return"));
     EXPECT_TRUE(LayerShownWithin(3s, false));
     EXPECT_EQ(CopyField(PickField), "rgb(42,111,151)");
+}
+
+// Two outputs side by side, the second at scale 2 (TINTWELL_SWAY_SECOND); the
+// desktop's picture is made at scale 2 throughout.
+class TwoMonitorTest : public PickLayerTest {
+  protected:
+    void SetUp() override {
+        PickLayerTest::SetUp();
+        ASSERT_EQ(xclient::ScreenSize(display.get()).width, 2560) << "run with a second output";
+        ::Display* d = display.get();
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = True;
+        attributes.background_pixel = SecondColor;
+        const ::Window w = XCreateWindow(d, DefaultRootWindow(d), Second.x, Second.y, 200, 200, 0,
+                                         CopyFromParent, InputOutput, CopyFromParent,
+                                         CWOverrideRedirect | CWBackPixel, &attributes);
+        XMapRaised(d, w);
+        XSync(d, False);
+        patches.push_back(w);
+        std::this_thread::sleep_for(200ms);
+    }
+    static constexpr Point Second{1280 + 300, 100};
+    static constexpr QRgb SecondColor = 0x2BC03A;
+};
+
+// The keys are left out: moving onto the other output moves sway's keyboard
+// focus there (focus follows the mouse), away from the tool's window.
+TEST_F(TwoMonitorTest, APickOnEitherReadsItsOwnPixel) {
+    StartPicking();
+    ASSERT_TRUE(pointer->Glide(Patch.x + 100, Patch.y + 100));
+    EXPECT_EQ(Hex(ColorAt(SwatchInside, PatchColor)), Hex(PatchColor));
+    // On the second patch's first column: the magnifier's middle block is the
+    // patch, the block left of it (one pixel of the picture) the desktop.
+    ASSERT_TRUE(pointer->Glide(Second.x, Second.y + 100));
+    EXPECT_EQ(Hex(ColorAt(SwatchInside, SecondColor)), Hex(SecondColor));
+    ASSERT_TRUE(pointer->Click(MiddleButton));
+    std::optional<::Window> magnifier;
+    ASSERT_TRUE(Within(3s, [&] { return (magnifier = Magnifier()).has_value(); }));
+    std::optional<QRgb> middle, left;
+    Within(3s, [&] {
+        middle = PixelOf(*magnifier, {1 + 100, 1 + 100});
+        left = PixelOf(*magnifier, {1 + 90, 1 + 100});
+        return middle == SecondColor && left == Desktop;
+    });
+    EXPECT_EQ(Hex(middle.value_or(0)), Hex(SecondColor));
+    EXPECT_EQ(Hex(left.value_or(0)), Hex(Desktop));
+    ASSERT_TRUE(pointer->Click(LeftButton));
+    EXPECT_TRUE(LayerShownWithin(3s, false));
+    // The keyboard focus back to the tool, by the compositor's pointer.
+    const auto g = Geometry();
+    ASSERT_TRUE(g);
+    ASSERT_TRUE(pointer->Glide(g->x + PickField.x, g->y + PickField.y));
+    ASSERT_TRUE(pointer->Click(LeftButton));
+    EXPECT_EQ(CopyField(PickField), "rgb(43,192,58)");
 }
 
 #endif  // TINTWELL_TEST_POINTER_CLIENT

@@ -13,7 +13,8 @@
 # the screen hold only what the windows show. TINTWELL_PORTAL=real puts the
 # real desktop portal on the bus (with_portal_bus.sh); TINTWELL_SWAY_OUTPUT=WxH
 # sets another size of the output (in its pixels) and TINTWELL_SWAY_SCALE its
-# scale.
+# scale; TINTWELL_SWAY_SECOND="WxH S" adds a second output of that size and
+# scale right of the first.
 set -euo pipefail
 
 if (($# == 0)); then
@@ -52,6 +53,7 @@ if ((EUID == 0)); then
         ${TINTWELL_PORTAL:+TINTWELL_PORTAL="$TINTWELL_PORTAL"} \
         ${TINTWELL_SWAY_OUTPUT:+TINTWELL_SWAY_OUTPUT="$TINTWELL_SWAY_OUTPUT"} \
         ${TINTWELL_SWAY_SCALE:+TINTWELL_SWAY_SCALE="$TINTWELL_SWAY_SCALE"} \
+        ${TINTWELL_SWAY_SECOND:+TINTWELL_SWAY_SECOND="$TINTWELL_SWAY_SECOND"} \
         bash "$here/with_sway.sh" "$@" <&0 || rc=$?
     rm -rf "$tmp"
     exit "$rc"
@@ -92,7 +94,7 @@ for name in default arrow top_left_arrow; do
 done
 cat >"$tmp/sway.conf" <<CONF
 xwayland enable
-output HEADLESS-1 mode ${TINTWELL_SWAY_OUTPUT:-1280x1024} scale ${TINTWELL_SWAY_SCALE:-1}
+output HEADLESS-1 mode ${TINTWELL_SWAY_OUTPUT:-1280x1024} scale ${TINTWELL_SWAY_SCALE:-1} pos 0 0
 output HEADLESS-1 bg #2A6F97 solid_color
 default_border normal
 seat seat0 xcursor_theme blank 24
@@ -123,6 +125,14 @@ if [[ -z $SWAYSOCK ]]; then
     exit 1
 fi
 export SWAYSOCK
+if [[ -n ${TINTWELL_SWAY_SECOND:-} ]]; then
+    read -r second_mode second_scale <<<"$TINTWELL_SWAY_SECOND"
+    first_width=$(swaymsg -t get_outputs -r | python3 -c \
+        'import json, sys; print(json.load(sys.stdin)[0]["rect"]["width"])')
+    swaymsg create_output >/dev/null
+    swaymsg output HEADLESS-2 mode "$second_mode" scale "${second_scale:-1}" \
+        pos "$first_width" 0 bg "#2A6F97" solid_color >/dev/null
+fi
 WAYLAND_DISPLAY=
 for socket in "$XDG_RUNTIME_DIR"/wayland-*; do
     [[ -S $socket ]] && WAYLAND_DISPLAY=$(basename "$socket")
