@@ -26,7 +26,9 @@
 namespace tk::qt {
 namespace {
 
-// Where the pointer is on the held picture, from a point of the layer.
+// Where the pointer is on the held picture, from a point of the layer. The
+// picker's tick reads it from there; a sampling woken by motion, rather than
+// by the tick, is woken here.
 void FollowPointer(const QPointF& global) {
     ScreenPicture* held = HeldScreenPicture();
     if (!held) return;
