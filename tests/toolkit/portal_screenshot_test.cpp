@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDBusInterface>
 #include <QDBusReply>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -137,11 +138,23 @@ TEST_F(PortalScreenshotTest, EachFailureBecomesItsOutcomeAndHoldsNothing) {
         EXPECT_EQ(Prepare(), c.outcome) << row;
         EXPECT_FALSE(tk::HeldScreenPicture()) << row;
     }
-    EXPECT_FALSE(QFile::exists(unreadable));  // removed all the same
+    EXPECT_TRUE(QFile::exists(unreadable));  // no picture: not ours to remove
 
     control.call(QStringLiteral("Gone"));
     prepared.reset();
     EXPECT_EQ(Prepare(), tk::ScreenPickOutcome::NoPortal);
+}
+
+TEST_F(PortalScreenshotTest, OnlyAPictureWrittenForTheRequestIsRemoved) {
+    const QString path = WritePicture({8, 8}, {0, 0}, qRgb(1, 2, 3));
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(old.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                QFileDevice::FileModificationTime));
+    old.close();
+    SetPicture({"file", path});
+    EXPECT_EQ(Prepare(), tk::ScreenPickOutcome::Ready);  // read all the same
+    EXPECT_TRUE(QFile::exists(path));
 }
 
 TEST_F(PortalScreenshotTest, EndingClosesOpenRequestsAndTheirLateAnswersAreIgnored) {
