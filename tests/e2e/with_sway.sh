@@ -38,10 +38,14 @@ if ((EUID == 0)); then
             useradd --system --no-create-home --home-dir /nonexistent \
                 --shell /usr/sbin/nologin "$user"
     ) 9>/run/tintwell-wayland-user.lock
-    # The wlr portal backend writes its pictures to this fixed path.
-    if [[ ${TINTWELL_PORTAL:-} == real && -e /tmp/out.png ]] &&
-        [[ $(stat -c %U /tmp/out.png) != "$user" ]]; then
-        rm -f /tmp/out.png
+    # The wlr portal backend writes its pictures to this one fixed path: one
+    # session with the real portal at a time, and the path the user's.
+    if [[ ${TINTWELL_PORTAL:-} == real ]]; then
+        exec 8>/run/tintwell-wayland-portal.lock
+        flock 8
+        if [[ -e /tmp/out.png && $(stat -c %U /tmp/out.png) != "$user" ]]; then
+            rm -f /tmp/out.png
+        fi
     fi
     tmp=$(mktemp -d "${TMPDIR:-/tmp}/tintwell-sway.XXXXXX")
     chown "$user:" "$tmp"
