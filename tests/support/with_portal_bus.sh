@@ -103,6 +103,7 @@ wait_for() {
     exit 1
 }
 
+# shellcheck disable=SC2317  # called through wait_for's eval
 has_owner() {
     dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
         org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q true
