@@ -517,6 +517,22 @@ TEST_F(PickLayerTest, EscapeEndsThePickWithoutPicking) {
     EXPECT_EQ(CopyField(PickField), "rgb(192,58,43)");
 }
 
+// The tool's window is left uncovered and live: a right press of the
+// compositor's pointer on its title bar switches the look while the pick
+// goes on, and a press on the box unticks it and ends the pick.
+TEST_F(PickLayerTest, TheToolsWindowStaysUncoveredAndLive) {
+    StartPicking();
+    const auto g = Geometry();
+    ASSERT_TRUE(g);
+    ASSERT_TRUE(pointer->Glide(g->x + TitleBar.x, g->y + TitleBar.y));
+    ASSERT_TRUE(pointer->Click(273));
+    EXPECT_EQ(Hex(ColorAt(StripBack, DarkStrip)), Hex(DarkStrip));
+    EXPECT_GT(LayerWindows(), 0);
+    ASSERT_TRUE(pointer->Glide(g->x + PickerCheck.x, g->y + PickerCheck.y));
+    ASSERT_TRUE(pointer->Click(LeftButton));
+    EXPECT_TRUE(LayerShownWithin(3s, false)) << "the layer stays after the box was unticked";
+}
+
 // At scale 1.5 or 2 (TINTWELL_SWAY_SCALE) the picture has more pixels than
 // the layer's coordinates: the arrows still reach every one of them.
 TEST_F(PickLayerTest, ArrowsMoveByOnePixelOfThePicture) {
