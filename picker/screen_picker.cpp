@@ -229,7 +229,8 @@ void OnDesktopPick(tk::PickOutcome outcome, tk::Color color) {
         tk::SetGadgetText(PickField, RgbCodeOf(color));
         FillSwatch(color);
     } else if (outcome == tk::PickOutcome::NoPicker) {
-        SetHint(NoDesktopPickerMessage);
+        const std::string_view line = NoDesktopPickerMessage;
+        tk::SetGadgetHint(PickField, std::u16string(line.begin(), line.end()));
         std::fprintf(stderr, "tintwell: %s\n", NoDesktopPickerMessage);
     }
 }
