@@ -58,6 +58,7 @@ bool Armed() {
 // picks once the box is ticked.
 tk::InputTime ArmedAt = 0;  // 0: not known
 std::optional<tk::MousePress> PressWhileUnarmed;
+
 // The last time the picker was armed, and how it ended: a left press made in
 // it that comes in after the end still picks, as if the two had come in the
 // order they were made; where a change of the box ended it, that change then
@@ -76,38 +77,75 @@ bool MadeIn(tk::InputTime made, const ArmedSpan& span) {
     return MadeBefore(made, span.until) && !MadeBefore(made, span.from);
 }
 
-void Arm(tk::InputTime at) {
-    ArmedAt = at;
-    LastArmed.reset();
-    tk::AddWindowTimer(MainWindow, PickerTimer, TickMilliseconds);
-    tk::TakeWindowKeys(MainWindow, true);
-}
-
-// Ends the armed time at the moment given, by the box or by other means.
-void Disarm(tk::InputTime at, bool byTheBox) {
-    LastArmed = ArmedSpan{ArmedAt, at, byTheBox};
-    tk::RemoveWindowTimer(MainWindow, PickerTimer);
-    tk::TakeWindowKeys(MainWindow, false);
-    HideMagnifier();
-}
-
 void FillSwatch(ColorValue c) {
     tk::Drawing swatch = tk::Drawing::OnCanvas(PickSwatch);
     if (swatch) swatch.Fill(1, 1, swatch.Width() - 2, swatch.Height() - 2, c);
 }
 
-// Where the desktop must pick for us: one pick per tick of the box, and a
-// second tick while it is open starts none.
-void PickOnDesktop() {
-    if (!Armed() || DesktopPickPending) return;
-    DesktopPickPending = true;
-    tk::SystemServices().pickColor(tk::WindowHandle(MainWindow), OnDesktopPick);
+void SetHint(std::string_view line) {
+    tk::SetGadgetHint(PickField, std::u16string(line.begin(), line.end()));
+}
+
+void StartSampling() {
+    tk::AddWindowTimer(MainWindow, PickerTimer, TickMilliseconds);
+    tk::TakeWindowKeys(MainWindow, true);
+}
+
+void StopSampling() {
+    tk::RemoveWindowTimer(MainWindow, PickerTimer);
+    tk::TakeWindowKeys(MainWindow, false);
+    HideMagnifier();
+}
+
+void Arm(tk::InputTime at) {
+    ArmedAt = at;
+    LastArmed.reset();
+    StartSampling();
+}
+
+// Ends the armed time at the moment given, by the box or by other means.
+void Disarm(tk::InputTime at, bool byTheBox) {
+    LastArmed = ArmedSpan{ArmedAt, at, byTheBox};
+    StopSampling();
+}
+
+// A picture of the screen asked for and not yet answered.
+bool ScreenPickPending = false;
+
+// Ends every request still open, so that no answer of one that never came
+// keeps the next tick from asking again.
+void EndDesktopPicks() {
+    ScreenPickPending = false;
+    DesktopPickPending = false;
+    tk::SystemServices().endScreenPick();
+}
+
+// Where the picker cannot read the screen: every tick asks anew.
+void OnPickerCheckOnDesktop() {
+    EndDesktopPicks();
+    if (!Armed()) return StopSampling();
+    ScreenPickPending = true;
+    tk::SystemServices().startScreenPick(tk::WindowHandle(MainWindow), OnScreenPickPrepared,
+                                         PickerMouseHook);
+}
+
+const char* WhyNoPicture(tk::ScreenPickOutcome outcome) {
+    switch (outcome) {
+        case tk::ScreenPickOutcome::NoPortal:
+            return NoScreenPictureMessage;
+        case tk::ScreenPickOutcome::Refused:
+            return ScreenPictureRefusedMessage;
+        case tk::ScreenPickOutcome::TimedOut:
+            return ScreenPictureTimedOutMessage;
+        default:
+            return ScreenPictureFailedMessage;
+    }
 }
 
 }  // namespace
 
 void OnPickerCheck() {
-    if (!PickerReadsScreen) return PickOnDesktop();
+    if (!PickerReadsScreen) return OnPickerCheckOnDesktop();
     if (Armed()) {
         Arm(tk::CurrentEvent().time);
         const std::optional<tk::MousePress> early = std::exchange(PressWhileUnarmed, std::nullopt);
@@ -115,6 +153,24 @@ void OnPickerCheck() {
     } else {
         Disarm(tk::CurrentEvent().time, true);
     }
+}
+
+void OnScreenPickPrepared(tk::ScreenPickOutcome outcome) {
+    if (!ScreenPickPending) return;  // ended meanwhile
+    ScreenPickPending = false;
+    if (outcome == tk::ScreenPickOutcome::Ready && Armed()) {
+        SetHint("");
+        ArmedAt = 0;  // presses come from the pick layer, all after this
+        return StartSampling();
+    }
+    tk::SystemServices().endScreenPick();
+    tk::SetGadgetState(PickerCheck, 0);  // raises no event
+    StopSampling();
+    if (outcome == tk::ScreenPickOutcome::Ready) return;
+    SetHint(WhyNoPicture(outcome));
+    // The desktop's own picker may still give one colour.
+    DesktopPickPending = true;
+    tk::SystemServices().pickColor(tk::WindowHandle(MainWindow), OnDesktopPick);
 }
 
 void OnPickerTick() {
@@ -161,6 +217,8 @@ void PickWith(const tk::MousePress& press) {
                              : -1;
     tk::SetGadgetState(PickerCheck, 0);  // raises no event
     if (c >= 0) tk::SetGadgetText(PickField, RgbCodeOf(c));
+    // The picture read, the layer over the screen goes.
+    if (!PickerReadsScreen) EndDesktopPicks();
 }
 
 // A left press made while armed that comes in after the armed time ended. A
@@ -197,9 +255,11 @@ void PickerMouseHook(const tk::MousePress& press) {
 }
 
 void OnDesktopPick(tk::PickOutcome outcome, tk::Color color) {
+    if (!DesktopPickPending) return;  // ended meanwhile
     DesktopPickPending = false;
     tk::SetGadgetState(PickerCheck, 0);  // raises no event
     if (outcome == tk::PickOutcome::Picked && color >= 0) {
+        SetHint("");
         tk::SetGadgetText(PickField, RgbCodeOf(color));
         FillSwatch(color);
     } else if (outcome == tk::PickOutcome::NoPicker) {
@@ -232,6 +292,7 @@ void OnPickerKey() {
             break;
         case tk::EscapeKey:
             tk::SetGadgetState(PickerCheck, 0);
+            if (!PickerReadsScreen) return OnPickerCheck();  // the layer goes too
             Disarm(e.time, false);
             break;
         default:

@@ -16,6 +16,12 @@ inline bool PickerReadsScreen = true;
 inline bool DesktopPickPending = false;
 // What the tool says, in PickField, where nothing can pick for it.
 inline constexpr char NoDesktopPickerMessage[] = "Picking needs a desktop portal on Wayland";
+// What it says, in PickField's hint, when no picture of the screen came.
+inline constexpr char NoScreenPictureMessage[] = "No desktop portal offers a picture of the screen";
+inline constexpr char ScreenPictureRefusedMessage[] = "The desktop refused a picture of the screen";
+inline constexpr char ScreenPictureFailedMessage[] =
+    "The desktop could not take a picture of the screen";
+inline constexpr char ScreenPictureTimedOutMessage[] = "The desktop did not answer in 30 seconds";
 
 // PickerCheck: arms or disarms the picker.
 void OnPickerCheck();
@@ -33,6 +39,10 @@ void PickerMouseHook(const tk::MousePress& press);
 // PickField and the swatch and the box unticks; a cancel or a failure only
 // unticks it; no picker at all also says so.
 void OnDesktopPick(tk::PickOutcome outcome, tk::Color color);
+// Where the picker cannot read the screen, a tick first asks for a picture
+// of it: ready, the picker runs over it as anywhere else; otherwise the box
+// unticks, PickField's hint says why, and the desktop's picker is asked.
+void OnScreenPickPrepared(tk::ScreenPickOutcome outcome);
 // MainWindow's keys while the picker is armed: an arrow moves the pointer one
 // screen pixel (ten with Shift), Return picks as a left press does, Escape
 // disarms and changes nothing else.

@@ -36,6 +36,10 @@ test_packages=(
     # A Wayland desktop for the tests: headless sway with XWayland, and a private session bus with
     # a stand-in desktop portal in Python.
     sway swaybg xwayland dbus dbus-bin python3-dbus python3-gi
+    # The real desktop portal there, with the wlroots backend's Screenshot (grim; PipeWire, which
+    # the backend will not start without), and the compositor's own pointer for the tests: a
+    # small Wayland client built from its protocol's XML.
+    xdg-desktop-portal xdg-desktop-portal-wlr grim pipewire libwayland-dev libwayland-bin
     # The fuzz targets: clang with libFuzzer and the sanitizer runtimes.
     clang libclang-rt-14-dev
     # The icon, the install tree and the Debian package: rendering, the icon theme's folders,

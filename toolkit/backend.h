@@ -30,7 +30,8 @@
 //   pointer   PointerPosition, DesktopFromPhysical, MovePointer
 //   system    AppDataFolder, OpenAddress, PathSeparator, ExecutableFolder, ShowNotice
 //   screen    ScreenPixel, GrabScreen, SamplePointer, InstallMouseObserver,
-//             RemoveMouseObserver, ScreenReadable, PickColorOnDesktop
+//             RemoveMouseObserver, ScreenReadable, PickColorOnDesktop,
+//             StartScreenPick, EndScreenPick
 //   dialogs   ChooseColor, ChooseFont
 #pragma once
 
@@ -178,6 +179,16 @@ bool ScreenReadable();
 // waiting for it. done runs exactly once on the GUI thread, as a rule later
 // (while the loop runs), at once when the pick cannot even start.
 void PickColorOnDesktop(NativeHandle owner, PickedColorHandler done);
+// Prepares a pick where ScreenReadable says no: asks the desktop for a
+// picture of the whole screen, holds it (screen_picture.h) and covers the
+// screen with a pick layer showing it, which reports pointer motion to the
+// held picture and left and middle presses to the observer; done runs once.
+// Where the screen is readable, done(Ready) runs at once and nothing else.
+void StartScreenPick(NativeHandle owner, ScreenPickHandler done, MouseObserver presses);
+// Ends it at any stage, and any pick of PickColorOnDesktop still open: the
+// requests are closed, their late answers ignored and their handlers never
+// run; the layer goes and the picture is freed.
+void EndScreenPick();
 
 // --- dialogs ------------------------------------------------------------------
 // Modal, owned by the window; see Services for what they give back.

@@ -18,4 +18,18 @@ enum class PickOutcome {
 // Picked.
 using PickedColorHandler = void (*)(PickOutcome outcome, Color color);
 
+// A screen pick prepared where the tool cannot read the screen itself: the
+// desktop is asked for a picture of the screen, and a pick layer over it
+// takes the pointer and the presses until the pick ends.
+enum class ScreenPickOutcome {
+    Ready,     // the screen services answer; presses go to the observer
+    NoPortal,  // nobody offers pictures of the screen here
+    Refused,   // the desktop or the user said no
+    Failed,    // an error, or an answer we cannot read
+    TimedOut,  // no answer in time
+};
+
+// Runs once per start on the GUI thread, never after the pick has ended.
+using ScreenPickHandler = void (*)(ScreenPickOutcome outcome);
+
 }  // namespace tk

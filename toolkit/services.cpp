@@ -4,6 +4,7 @@
 #include <random>
 
 #include "toolkit/backend.h"
+#include "toolkit/screen_picture.h"
 
 namespace tk {
 
@@ -21,9 +22,31 @@ int UniformByte() {
     return std::uniform_int_distribution<int>(0, 255)(engine);
 }
 
+// While a picture of the screen is held, the screen is read from it.
+Point PointerNow() {
+    if (const ScreenPicture* held = HeldScreenPicture()) return held->pointer;
+    return backend::PointerPosition();
+}
+
+void MovePointerTo(Point to) {
+    if (HeldScreenPicture()) return MovePicturePointer(to);
+    backend::MovePointer(to);
+}
+
+Color ScreenPixelNow(int x, int y) {
+    if (const ScreenPicture* held = HeldScreenPicture()) return PicturePixel(*held, x, y);
+    return backend::ScreenPixel(x, y);
+}
+
+Surface AreaOf(const Rect& area) {
+    if (const ScreenPicture* held = HeldScreenPicture()) return PictureArea(*held, area);
+    return backend::GrabScreen(area);
+}
+
 PointerSample SamplePointerAtOnce(int radius) {
     PointerSample sample;
-    return backend::SamplePointer(radius, sample) ? sample : SamplePointerBySteps(radius);
+    if (!HeldScreenPicture() && backend::SamplePointer(radius, sample)) return sample;
+    return SamplePointerBySteps(radius);
 }
 
 }  // namespace
@@ -33,17 +56,19 @@ Services& SystemServices() {
                              UniformByte,
                              backend::AppDataFolder,
                              backend::OpenAddress,
-                             backend::PointerPosition,
-                             backend::MovePointer,
-                             backend::ScreenPixel,
-                             backend::GrabScreen,
+                             PointerNow,
+                             MovePointerTo,
+                             ScreenPixelNow,
+                             AreaOf,
                              SamplePointerAtOnce,
                              backend::InstallMouseObserver,
                              backend::RemoveMouseObserver,
                              backend::ChooseColor,
                              backend::ChooseFont,
                              backend::ScreenReadable,
-                             backend::PickColorOnDesktop};
+                             backend::PickColorOnDesktop,
+                             backend::StartScreenPick,
+                             backend::EndScreenPick};
     return services;
 }
 

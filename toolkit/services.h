@@ -64,6 +64,16 @@ struct Services {
     // Starts one pick through the desktop's own picker for the window; done
     // runs once on the GUI thread, as a rule later.
     std::function<void(NativeHandle owner, PickedColorHandler done)> pickColor;
+    // Prepares a screen pick for the window where screenReadable says no:
+    // done runs once, as a rule later; once Ready, the screen services read
+    // the desktop's picture and presses reach the observer until
+    // endScreenPick. Where the screen is readable it is Ready at once.
+    std::function<void(NativeHandle owner, ScreenPickHandler done, MouseObserver presses)>
+        startScreenPick;
+    // Ends whatever pick is under way: closes an unanswered request (its
+    // answer is then ignored, as is a pending pickColor's), takes the layer
+    // away and frees the picture. Harmless when nothing is under way.
+    std::function<void()> endScreenPick;
 };
 
 Services& SystemServices();

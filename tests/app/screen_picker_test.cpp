@@ -296,19 +296,35 @@ TEST_F(ScreenPickerTest, ShowMagnifiedFillsTheImageAnewEachTime) {
     EXPECT_EQ(tk::PixelAt(*tk::ImageSurface(second), 16, 11), 0);  // the inner ring
 }
 
-// Where the screen cannot be read (a Wayland desktop) the desktop's own picker
-// is asked, through its seam, for one colour per tick of the box.
+// Where the screen cannot be read (a Wayland desktop) a tick asks, through
+// the screen pick's seam, for a picture of the screen; ready, the picker runs
+// over it as anywhere (the fake screen stands in for the picture), and where
+// none comes the desktop's own picker is asked for one colour.
 class DesktopPickerTest : public ScreenPickerTest {
   protected:
     void SetUp() override {
         ScreenPickerTest::SetUp();
         PickerReadsScreen = false;
-        tk::SystemServices().pickColor = [this](tk::NativeHandle owner,
-                                                tk::PickedColorHandler done) {
+        auto& s = tk::SystemServices();
+        s.pickColor = [this](tk::NativeHandle owner, tk::PickedColorHandler done) {
             ++picksStarted;
             pickOwner = owner;
             if (answerAtOnce) return done(*answerAtOnce, -1);
             pending = done;
+        };
+        s.startScreenPick = [this](tk::NativeHandle owner, tk::ScreenPickHandler done,
+                                   tk::MouseObserver presses) {
+            ++picturesAsked;
+            pickOwner = owner;
+            observer = presses;
+            if (pictureAtOnce) return done(*pictureAtOnce);
+            picturePending = done;
+        };
+        // An ended pick's answers never come, as the backend promises.
+        s.endScreenPick = [this] {
+            ++ends;
+            pending = nullptr;
+            picturePending = nullptr;
         };
     }
     void TearDown() override {
@@ -320,28 +336,110 @@ class DesktopPickerTest : public ScreenPickerTest {
         ASSERT_TRUE(pending);
         std::exchange(pending, nullptr)(outcome, color);
     }
+    void Picture(tk::ScreenPickOutcome outcome) {
+        ASSERT_TRUE(picturePending);
+        std::exchange(picturePending, nullptr)(outcome);
+    }
     static QString Hint() {
         return static_cast<QLineEdit*>(Widget(tk::GadgetHandle(PickField)))->placeholderText();
     }
 
     int picksStarted = 0;
+    int picturesAsked = 0;
+    int ends = 0;
     tk::NativeHandle pickOwner = 0;
     tk::PickedColorHandler pending = nullptr;
+    tk::ScreenPickHandler picturePending = nullptr;
+    tk::MouseObserver observer = nullptr;
     std::optional<tk::PickOutcome> answerAtOnce;
+    std::optional<tk::ScreenPickOutcome> pictureAtOnce;
 };
 
-TEST_F(DesktopPickerTest, ATickStartsOnePickWhoseColourActsAsALeftPress) {
+TEST_F(DesktopPickerTest, WithAPictureThePickerRunsOverItAndALayerPressPicks) {
+    tk::SetGadgetHint(PickField, u"an earlier failure");
+    screen.fill = MakeColor(26, 43, 60);
     ClickPickerCheck();
-    EXPECT_EQ(picksStarted, 1);
+    EXPECT_EQ(picturesAsked, 1);
     EXPECT_EQ(pickOwner, tk::WindowHandle(MainWindow));
     EXPECT_TRUE(Armed());
-    EXPECT_FALSE(Running() || Magnifying());  // no live readout here
+    EXPECT_FALSE(Running());  // nothing to read before the picture
+    Picture(tk::ScreenPickOutcome::Ready);
+    EXPECT_TRUE(Armed() && Running());
+    EXPECT_EQ(Hint(), "");
+    OnPickerTick();
+    EXPECT_EQ(tk::GetGadgetText(PickField), u"rgb(26,43,60)");
 
-    // Ticks while the pick is open start no second one.
-    ClickPickerCheck();
-    ClickPickerCheck();
-    EXPECT_EQ(picksStarted, 1);
+    // The layer's presses reach the picker as the observer's would.
+    ASSERT_NE(observer, nullptr);
+    observer({ObservedButton::Middle, true, {5, 5}});
+    EXPECT_TRUE(Magnifying());
+    const int endsBefore = ends;
+    observer({ObservedButton::Left, true, {5, 5}, true, MakeColor(255, 0, 0)});
+    EXPECT_EQ(tk::GetGadgetText(PickField), u"rgb(255,0,0)");
+    EXPECT_FALSE(Armed() || Running() || Magnifying());
+    EXPECT_GT(ends, endsBefore);  // the layer goes with the pick
+    EXPECT_EQ(picksStarted, 0);   // the desktop's picker was never needed
+}
 
+TEST_F(DesktopPickerTest, EscapeOrAnUntickEndsThePickAndALateAnswerIsIgnored) {
+    tk::SetGadgetText(PickField, u"#1A2B3C");
+    pictureAtOnce = tk::ScreenPickOutcome::Ready;
+    ClickPickerCheck();
+    ASSERT_TRUE(Running());
+    int endsBefore = ends;
+    ASSERT_TRUE(Key(tk::EscapeKey));
+    EXPECT_FALSE(Armed() || Running());
+    EXPECT_GT(ends, endsBefore);
+    EXPECT_EQ(tk::GetGadgetText(PickField), u"#1A2B3C");
+
+    pictureAtOnce.reset();
+    ClickPickerCheck();
+    const tk::ScreenPickHandler stale = picturePending;
+    ASSERT_NE(stale, nullptr);
+    endsBefore = ends;
+    ClickPickerCheck();  // unticked while the request is open
+    EXPECT_GT(ends, endsBefore);
+    stale(tk::ScreenPickOutcome::Ready);  // a portal answering all the same
+    EXPECT_FALSE(Armed() || Running());
+    stale(tk::ScreenPickOutcome::Refused);
+    EXPECT_EQ(Hint(), "");
+    EXPECT_EQ(picksStarted, 0);
+}
+
+TEST_F(DesktopPickerTest, NoPictureUnticksSaysWhyAndAsksTheDesktopsPicker) {
+    struct Case {
+        tk::ScreenPickOutcome outcome;
+        bool atOnce;
+        const char* hint;
+    } cases[] = {
+        {tk::ScreenPickOutcome::NoPortal, true, NoScreenPictureMessage},
+        {tk::ScreenPickOutcome::NoPortal, false, NoScreenPictureMessage},
+        {tk::ScreenPickOutcome::Refused, false, ScreenPictureRefusedMessage},
+        {tk::ScreenPickOutcome::Failed, false, ScreenPictureFailedMessage},
+        {tk::ScreenPickOutcome::TimedOut, false, ScreenPictureTimedOutMessage},
+    };
+    for (const Case& c : cases) {
+        const int row = static_cast<int>(&c - cases);
+        tk::SetGadgetText(PickField, u"#1A2B3C");
+        tk::Drawing::OnCanvas(PickSwatch).Fill(1, 1, 182, 53, MakeColor(1, 2, 3));
+        pictureAtOnce = c.atOnce ? std::optional(c.outcome) : std::nullopt;
+        const int picksBefore = picksStarted;
+        ClickPickerCheck();
+        if (!c.atOnce) Picture(c.outcome);
+        EXPECT_FALSE(Armed() || Running()) << row;
+        EXPECT_EQ(tk::GetGadgetText(PickField), u"#1A2B3C") << row;
+        EXPECT_EQ(Pixel(PickSwatch, 5, 5), MakeColor(1, 2, 3)) << row;
+        EXPECT_EQ(Hint(), c.hint) << row;
+        EXPECT_EQ(picksStarted, picksBefore + 1) << row;
+        Answer(tk::PickOutcome::Cancelled);
+        EXPECT_EQ(Hint(), c.hint) << row;  // a cancel says nothing new
+    }
+}
+
+TEST_F(DesktopPickerTest, TheDesktopsPickerGivesTheColourOrSaysItIsMissing) {
+    pictureAtOnce = tk::ScreenPickOutcome::NoPortal;
+    ClickPickerCheck();
+    EXPECT_EQ(pickOwner, tk::WindowHandle(MainWindow));
     Answer(tk::PickOutcome::Picked, MakeColor(42, 111, 151));
     EXPECT_EQ(tk::GetGadgetText(PickField), u"rgb(42,111,151)");
     EXPECT_EQ(Pixel(PickSwatch, 1, 1), MakeColor(42, 111, 151));
@@ -349,41 +447,36 @@ TEST_F(DesktopPickerTest, ATickStartsOnePickWhoseColourActsAsALeftPress) {
     EXPECT_EQ(Pixel(PickSwatch, 0, 0), Palette.SwatchFrameColor);
     EXPECT_FALSE(Armed());
     EXPECT_TRUE(PanelsShown());
-    EXPECT_EQ(Hint(), "");
+    EXPECT_EQ(Hint(), "");  // a successful pick clears the earlier why
 
-    ClickPickerCheck();  // the next tick picks again
-    EXPECT_EQ(picksStarted, 2);
-}
-
-TEST_F(DesktopPickerTest, ACancelOrAFailureOnlyUnticksAndNoPickerSaysSo) {
-    struct Case {
-        tk::PickOutcome outcome;
-        bool answerAtOnce;
-        const char* hint;
-    } cases[] = {
-        {tk::PickOutcome::Cancelled, false, ""},
-        {tk::PickOutcome::Failed, false, ""},
-        {tk::PickOutcome::Failed, true, ""},
-        {tk::PickOutcome::NoPicker, false, NoDesktopPickerMessage},
-        {tk::PickOutcome::NoPicker, true, NoDesktopPickerMessage},
-    };
-    for (const Case& c : cases) {
-        const int row = static_cast<int>(&c - cases);
-        tk::SetGadgetHint(PickField, u"");
+    for (const bool atOnce : {false, true}) {
         tk::SetGadgetText(PickField, u"#1A2B3C");
-        tk::Drawing::OnCanvas(PickSwatch).Fill(1, 1, 182, 53, MakeColor(1, 2, 3));
-        answerAtOnce = c.answerAtOnce ? std::optional(c.outcome) : std::nullopt;
+        answerAtOnce = atOnce ? std::optional(tk::PickOutcome::NoPicker) : std::nullopt;
         testing::internal::CaptureStderr();
         ClickPickerCheck();
-        if (!c.answerAtOnce) Answer(c.outcome);
-        const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_FALSE(Armed()) << row;
-        EXPECT_EQ(tk::GetGadgetText(PickField), u"#1A2B3C") << row;
-        EXPECT_EQ(Pixel(PickSwatch, 5, 5), MakeColor(1, 2, 3)) << row;
-        EXPECT_EQ(Hint(), c.hint) << row;
-        EXPECT_EQ(said, *c.hint ? std::string("tintwell: ") + c.hint + "\n" : "") << row;
+        if (!atOnce) Answer(tk::PickOutcome::NoPicker);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  std::string("tintwell: ") + NoDesktopPickerMessage + "\n");
+        EXPECT_EQ(Hint(), NoDesktopPickerMessage);
+        EXPECT_EQ(tk::GetGadgetText(PickField), u"#1A2B3C");
+        EXPECT_FALSE(Armed());
     }
-    EXPECT_EQ(picksStarted, 5);  // none left open to block the next
+}
+
+TEST_F(DesktopPickerTest, AnAnswerThatNeverComesBlocksNoLaterTick) {
+    pictureAtOnce = tk::ScreenPickOutcome::Failed;
+    ClickPickerCheck();
+    ASSERT_TRUE(pending);  // the desktop's picker, which never answers
+    const tk::PickedColorHandler stale = pending;
+    const int endsBefore = ends;
+    pictureAtOnce = tk::ScreenPickOutcome::Ready;
+    ClickPickerCheck();
+    EXPECT_GT(ends, endsBefore);  // the open pick was closed
+    EXPECT_EQ(picturesAsked, 2);
+    EXPECT_TRUE(Armed() && Running());
+    stale(tk::PickOutcome::Picked, MakeColor(9, 9, 9));  // late: ignored
+    EXPECT_TRUE(Armed() && Running());
+    EXPECT_NE(tk::GetGadgetText(PickField), u"rgb(9,9,9)");
 }
 
 TEST_F(ScreenPickerTest, ArrowsMoveThePointerAndTheReadoutAndMagnifierFollowAtOnce) {

@@ -1,10 +1,14 @@
 // The real executable in a headless sway session on XWayland, with the
 // stand-in portal on the session bus (run by with_sway.sh): the window floats
 // at its size, hands a drag of its title bar to the compositor, switches its
-// look and closes; a tick of
-// the picker ends with the portal's colour in the field and the swatch; with
-// no portal the tool says so. XWayland shows X clients nothing of the screen,
-// so pixels are read from the window itself, never from the root.
+// look and closes; without a picture of the screen a tick of the picker ends
+// with the desktop picker's colour in the field and the swatch; with no
+// portal the tool says so; a refusal writes nothing; an unanswered request
+// blocks no later tick. With the real portal (TINTWELL_PORTAL=real, the
+// PickLayerTest cases) the picker runs over the desktop's picture, moved and
+// pressed by a pointer of the compositor's own. XWayland shows X clients
+// nothing of the screen, so pixels are read from the windows themselves,
+// never from the root.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -20,9 +25,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <thread>
 
 #include "tests/e2e/running_app.h"
+#ifdef TINTWELL_TEST_POINTER_CLIENT
+#include "tools/test_pointer_client.h"
+#endif
 
 // X11 last: its macros would spoil the Qt headers.
 #include <X11/Xlib.h>
@@ -47,11 +56,17 @@ constexpr Point PickField{1 + 234 + 70, 640 + 62 + 9};
 constexpr QRgb LightStrip = 0xE5E4E5;
 constexpr QRgb DarkStrip = 0x2E2821;
 constexpr QRgb PortalColor = 0x2A6F97;  // the stand-in's answer: 42, 111, 151
+constexpr QRgb Desktop = 0x2A6F97;      // sway's background (with_sway.sh)
 
 std::string Hex(QRgb rgb) {
     char text[8];
     std::snprintf(text, sizeof text, "%06X", rgb & 0xFFFFFFu);
     return text;
+}
+
+uint Count(const std::string& reply) {
+    const std::size_t at = reply.find("uint32 ");
+    return at == std::string::npos ? 0 : std::stoul(reply.substr(at + 7));
 }
 
 std::string StandIn(const std::string& call) {
@@ -197,6 +212,51 @@ class WaylandTest : public ::testing::Test {
         return xclient::Size{hints.min_width, hints.min_height};
     }
 
+    // The tool's viewable top-level windows that bypass the window manager:
+    // the pick layer's.
+    int LayerWindows() {
+        int count = 0;
+        ForEachTopLevel([&](::Window w, const XWindowAttributes& a) {
+            count += a.override_redirect && a.map_state == IsViewable;
+            (void)w;
+        });
+        return count;
+    }
+    bool LayerShownWithin(std::chrono::milliseconds timeout, bool shown = true) {
+        const auto deadline = Clock::now() + timeout;
+        while ((LayerWindows() > 0) != shown && Clock::now() < deadline)
+            std::this_thread::sleep_for(20ms);
+        return (LayerWindows() > 0) == shown;
+    }
+    // The magnifier, the tool's one viewable 202 x 202 window.
+    std::optional<::Window> Magnifier() {
+        std::optional<::Window> found;
+        ForEachTopLevel([&](::Window w, const XWindowAttributes& a) {
+            if (a.map_state == IsViewable && a.width == 202 && a.height == 202) found = w;
+        });
+        return found;
+    }
+    template <typename Visit>
+    void ForEachTopLevel(Visit visit) {
+        ::Display* d = display.get();
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) return;
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes a;
+            if (XGetWindowAttributes(d, children[i], &a) &&
+                xclient::WindowPid(d, children[i]) == std::optional<pid_t>(pid))
+                visit(children[i], a);
+        }
+        if (children) XFree(children);
+    }
+    std::optional<QRgb> PixelOf(::Window w, Point p) {
+        XImage* image = XGetImage(display.get(), w, p.x, p.y, 1, 1, AllPlanes, ZPixmap);
+        if (!image) return std::nullopt;
+        const QRgb pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
+        XDestroyImage(image);
+        return pixel;
+    }
     xclient::DisplayPtr display;
     std::optional<xclient::Window> window;
     pid_t pid = 0;
@@ -306,5 +366,241 @@ TEST_F(WaylandTest, WithoutAPortalATickSaysSoAndPicksNothing) {
     At(PickerCheck, "click 1");
     EXPECT_EQ(Hex(ColorAt(SwatchInside, PortalColor)), Hex(PortalColor));
 }
+
+// A picture of the whole output in one colour, where the stand-in portal
+// names it; the tool removes it once read.
+std::string WritePicture(QRgb color) {
+    const std::string path = "/tmp/tintwell-picture-" + std::to_string(getpid()) + ".png";
+    QImage picture(1280, 1024, QImage::Format_RGB32);
+    picture.fill(color);
+    EXPECT_TRUE(picture.save(QString::fromStdString(path)));
+    return path;
+}
+
+template <typename Done>
+bool Within(std::chrono::milliseconds timeout, Done done) {
+    for (const auto deadline = Clock::now() + timeout; Clock::now() < deadline;) {
+        if (done()) return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return done();
+}
+
+TEST_F(WaylandTest, ARefusedPictureWritesNothingAndTheBoxUnticks) {
+    At(PickField, "click 1");
+    ASSERT_TRUE(RunCommand("xdotool type --delay 20 '#1A2B3C'"));
+    StandIn("SetAnswer array:string:cancel");  // the desktop's picker, tried next
+    StandIn("SetPicture array:string:refuse");
+    const uint shots = Count(StandIn("Shots")), picks = Count(StandIn("Calls"));
+    At(PickerCheck, "click 1");
+    EXPECT_TRUE(Within(3s, [&] { return Count(StandIn("Calls")) == picks + 1; }));
+    EXPECT_EQ(Count(StandIn("Shots")), shots + 1);
+    EXPECT_EQ(LayerWindows(), 0);
+    EXPECT_EQ(CopyField(PickField), "#1A2B3C");
+    EXPECT_EQ(Errors(), "");
+    // Unticked: the next click ticks and asks again.
+    At(PickerCheck, "click 1");
+    EXPECT_TRUE(Within(3s, [&] { return Count(StandIn("Shots")) == shots + 2; }));
+    StandIn("SetPicture array:string:absent");
+}
+
+TEST_F(WaylandTest, AnUnansweredPictureIsClosedByAnUntickAndBlocksNoLaterTick) {
+    StandIn("SetPicture array:string:never");
+    const uint shots = Count(StandIn("Shots")), closed = Count(StandIn("Closed"));
+    At(PickerCheck, "click 1");
+    ASSERT_TRUE(Within(3s, [&] { return Count(StandIn("Shots")) == shots + 1; }));
+    At(PickerCheck, "click 1");  // unticked while it is open
+    EXPECT_TRUE(Within(3s, [&] { return Count(StandIn("Closed")) == closed + 1; }));
+    // An answer that comes all the same is ignored.
+    const std::string late = WritePicture(0x102030);
+    StandIn("AnswerLast string:" + late);
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(LayerWindows(), 0);
+    unlink(late.c_str());
+
+    const std::string picture = WritePicture(0x123456);
+    StandIn("SetPicture array:string:file," + picture);
+    At(PickerCheck, "click 1");
+    ASSERT_TRUE(LayerShownWithin(5s)) << Errors();
+    EXPECT_EQ(Hex(ColorAt(SwatchInside, 0x123456)), Hex(0x123456));  // the readout runs
+    EXPECT_NE(access(picture.c_str(), F_OK), 0) << "the portal's file is left behind";
+    ASSERT_TRUE(RunCommand("xdotool key Escape"));
+    EXPECT_TRUE(LayerShownWithin(3s, false));
+    StandIn("SetPicture array:string:absent");
+}
+
+#ifdef TINTWELL_TEST_POINTER_CLIENT
+// A window of one colour right of the tool's (which sway centres: 432..848).
+constexpr xclient::Rect Patch{950, 100, 200, 200};
+constexpr QRgb PatchColor = 0xC03A2B;
+
+// With the real portal: the picker over the desktop's picture.
+class PickLayerTest : public WaylandTest {
+  protected:
+    void SetUp() override {
+        ASSERT_STREQ(getenv("TINTWELL_PORTAL"), "real") << "run with TINTWELL_PORTAL=real";
+        WaylandTest::SetUp();
+        ::Display* d = display.get();
+        const xclient::Size layout = xclient::ScreenSize(d);
+        pointer = std::make_unique<TestPointer>(layout.width, layout.height);
+        ASSERT_TRUE(pointer->Ready()) << "the test pointer did not start";
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = True;
+        attributes.background_pixel = PatchColor;
+        patch = XCreateWindow(d, DefaultRootWindow(d), Patch.x, Patch.y, Patch.width, Patch.height,
+                              0, CopyFromParent, InputOutput, CopyFromParent,
+                              CWOverrideRedirect | CWBackPixel, &attributes);
+        XMapRaised(d, patch);
+        XSync(d, False);
+        patches.push_back(patch);
+        std::this_thread::sleep_for(200ms);  // on the screen before any picture of it
+    }
+    void TearDown() override {
+        for (::Window w : patches)
+            XDestroyWindow(display.get(), w);
+        XSync(display.get(), False);
+        WaylandTest::TearDown();
+    }
+    // Ticks the box and waits for the layer with the readout live.
+    void StartPicking() {
+        At(PickerCheck, "click 1");
+        ASSERT_TRUE(LayerShownWithin(5s)) << "no pick layer within 5 s: " << Errors();
+    }
+
+    std::unique_ptr<TestPointer> pointer;
+    ::Window patch = 0;
+    std::vector<::Window> patches;
+};
+
+TEST_F(PickLayerTest, TheReadoutAndTheMagnifierFollowThePointerAndALeftPressPicks) {
+    StartPicking();
+    ASSERT_TRUE(pointer->Glide(150, 600));
+    EXPECT_EQ(Hex(ColorAt(SwatchInside, Desktop)), Hex(Desktop));
+    ASSERT_TRUE(pointer->Glide(Patch.x + 100, Patch.y + 100));
+    EXPECT_EQ(Hex(ColorAt(SwatchInside, PatchColor)), Hex(PatchColor));
+
+    // On the patch's left column: the middle block is the patch, the block
+    // left of it the desktop.
+    ASSERT_TRUE(pointer->Glide(Patch.x, Patch.y + 100));
+    ASSERT_TRUE(pointer->Click(MiddleButton));
+    std::optional<::Window> magnifier;
+    ASSERT_TRUE(Within(3s, [&] { return (magnifier = Magnifier()).has_value(); }));
+    std::optional<QRgb> middle, left;
+    Within(3s, [&] {
+        middle = PixelOf(*magnifier, {1 + 100, 1 + 100});
+        left = PixelOf(*magnifier, {1 + 90, 1 + 100});
+        return middle == PatchColor && left == Desktop;
+    });
+    EXPECT_EQ(Hex(middle.value_or(0)), Hex(PatchColor));
+    EXPECT_EQ(Hex(left.value_or(0)), Hex(Desktop));
+
+    ASSERT_TRUE(pointer->Click(LeftButton));
+    EXPECT_TRUE(LayerShownWithin(3s, false)) << "the layer stays after the pick";
+    EXPECT_TRUE(Within(3s, [&] { return !Magnifier(); }));
+    EXPECT_EQ(CopyField(PickField), "rgb(192,58,43)");
+    EXPECT_EQ(Errors(), "");
+}
+
+TEST_F(PickLayerTest, EscapeEndsThePickWithoutPicking) {
+    At(PickField, "click 1");
+    ASSERT_TRUE(RunCommand("xdotool type --delay 20 '#1A2B3C'"));
+    StartPicking();
+    ASSERT_TRUE(pointer->Glide(Patch.x + 50, Patch.y + 50));
+    EXPECT_EQ(Hex(ColorAt(SwatchInside, PatchColor)), Hex(PatchColor));
+    ASSERT_TRUE(RunCommand("xdotool key Escape"));
+    EXPECT_TRUE(LayerShownWithin(3s, false));
+    // The pick's readout went to the field; Escape took nothing more.
+    EXPECT_EQ(CopyField(PickField), "rgb(192,58,43)");
+    ASSERT_TRUE(pointer->Click(LeftButton));  // over the patch, now the layer is gone
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(CopyField(PickField), "rgb(192,58,43)");
+}
+
+// The tool's window is left uncovered and live: a right press of the
+// compositor's pointer on its title bar switches the look while the pick
+// goes on, and a press on the box unticks it and ends the pick.
+TEST_F(PickLayerTest, TheToolsWindowStaysUncoveredAndLive) {
+    StartPicking();
+    const auto g = Geometry();
+    ASSERT_TRUE(g);
+    ASSERT_TRUE(pointer->Glide(g->x + TitleBar.x, g->y + TitleBar.y));
+    ASSERT_TRUE(pointer->Click(273));
+    EXPECT_EQ(Hex(ColorAt(StripBack, DarkStrip)), Hex(DarkStrip));
+    EXPECT_GT(LayerWindows(), 0);
+    ASSERT_TRUE(pointer->Glide(g->x + PickerCheck.x, g->y + PickerCheck.y));
+    ASSERT_TRUE(pointer->Click(LeftButton));
+    EXPECT_TRUE(LayerShownWithin(3s, false)) << "the layer stays after the box was unticked";
+}
+
+// At scale 1.5 or 2 (TINTWELL_SWAY_SCALE) the picture has more pixels than
+// the layer's coordinates: the arrows still reach every one of them.
+TEST_F(PickLayerTest, ArrowsMoveByOnePixelOfThePicture) {
+    StartPicking();
+    ASSERT_TRUE(pointer->Glide(Patch.x, Patch.y + 100));  // the patch's first column
+    EXPECT_EQ(Hex(ColorAt(SwatchInside, PatchColor)), Hex(PatchColor));
+    ASSERT_TRUE(RunCommand("xdotool key Left"));  // one picture pixel left: the desktop
+    EXPECT_EQ(Hex(ColorAt(SwatchInside, Desktop)), Hex(Desktop));
+    ASSERT_TRUE(RunCommand("xdotool key Right"));
+    EXPECT_EQ(Hex(ColorAt(SwatchInside, PatchColor)), Hex(PatchColor));
+    ASSERT_TRUE(RunCommand("xdotool key Left key Return"));
+    EXPECT_TRUE(LayerShownWithin(3s, false));
+    EXPECT_EQ(CopyField(PickField), "rgb(42,111,151)");
+}
+
+// Two outputs side by side, the second at scale 2 (TINTWELL_SWAY_SECOND); the
+// desktop's picture is made at scale 2 throughout.
+class TwoMonitorTest : public PickLayerTest {
+  protected:
+    void SetUp() override {
+        PickLayerTest::SetUp();
+        ASSERT_EQ(xclient::ScreenSize(display.get()).width, 2560) << "run with a second output";
+        ::Display* d = display.get();
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = True;
+        attributes.background_pixel = SecondColor;
+        const ::Window w = XCreateWindow(d, DefaultRootWindow(d), Second.x, Second.y, 200, 200, 0,
+                                         CopyFromParent, InputOutput, CopyFromParent,
+                                         CWOverrideRedirect | CWBackPixel, &attributes);
+        XMapRaised(d, w);
+        XSync(d, False);
+        patches.push_back(w);
+        std::this_thread::sleep_for(200ms);
+    }
+    static constexpr Point Second{1280 + 300, 100};
+    static constexpr QRgb SecondColor = 0x2BC03A;
+};
+
+// The keys are left out: moving onto the other output moves sway's keyboard
+// focus there (focus follows the mouse), away from the tool's window.
+TEST_F(TwoMonitorTest, APickOnEitherReadsItsOwnPixel) {
+    StartPicking();
+    ASSERT_TRUE(pointer->Glide(Patch.x + 100, Patch.y + 100));
+    EXPECT_EQ(Hex(ColorAt(SwatchInside, PatchColor)), Hex(PatchColor));
+    // On the second patch's first column: the magnifier's middle block is the
+    // patch, the block left of it (one pixel of the picture) the desktop.
+    ASSERT_TRUE(pointer->Glide(Second.x, Second.y + 100));
+    EXPECT_EQ(Hex(ColorAt(SwatchInside, SecondColor)), Hex(SecondColor));
+    ASSERT_TRUE(pointer->Click(MiddleButton));
+    std::optional<::Window> magnifier;
+    ASSERT_TRUE(Within(3s, [&] { return (magnifier = Magnifier()).has_value(); }));
+    std::optional<QRgb> middle, left;
+    Within(3s, [&] {
+        middle = PixelOf(*magnifier, {1 + 100, 1 + 100});
+        left = PixelOf(*magnifier, {1 + 90, 1 + 100});
+        return middle == SecondColor && left == Desktop;
+    });
+    EXPECT_EQ(Hex(middle.value_or(0)), Hex(SecondColor));
+    EXPECT_EQ(Hex(left.value_or(0)), Hex(Desktop));
+    ASSERT_TRUE(pointer->Click(LeftButton));
+    EXPECT_TRUE(LayerShownWithin(3s, false));
+    // The keyboard focus back to the tool, by the compositor's pointer.
+    const auto g = Geometry();
+    ASSERT_TRUE(g);
+    ASSERT_TRUE(pointer->Glide(g->x + PickField.x, g->y + PickField.y));
+    ASSERT_TRUE(pointer->Click(LeftButton));
+    EXPECT_EQ(CopyField(PickField), "rgb(43,192,58)");
+}
+
+#endif  // TINTWELL_TEST_POINTER_CLIENT
 
 }  // namespace

@@ -9,7 +9,12 @@
 # The command gets WAYLAND_DISPLAY, SWAYSOCK, DISPLAY (XWayland's, asked of sway
 # with `swaymsg exec`), XDG_SESSION_TYPE=wayland, its own XDG_RUNTIME_DIR,
 # XDG_CONFIG_HOME and HOME, and the private bus. The output is 1280x1024 and the
-# desktop #2A6F97.
+# desktop #2A6F97; the compositor's own cursor is blank, so that pictures of
+# the screen hold only what the windows show. TINTWELL_PORTAL=real puts the
+# real desktop portal on the bus (with_portal_bus.sh); TINTWELL_SWAY_OUTPUT=WxH
+# sets another size of the output (in its pixels) and TINTWELL_SWAY_SCALE its
+# scale; TINTWELL_SWAY_SECOND="WxH S" adds a second output of that size and
+# scale right of the first.
 set -euo pipefail
 
 if (($# == 0)); then
@@ -33,6 +38,15 @@ if ((EUID == 0)); then
             useradd --system --no-create-home --home-dir /nonexistent \
                 --shell /usr/sbin/nologin "$user"
     ) 9>/run/tintwell-wayland-user.lock
+    # The wlr portal backend writes its pictures to this one fixed path: one
+    # session with the real portal at a time, and the path the user's.
+    if [[ ${TINTWELL_PORTAL:-} == real ]]; then
+        exec 8>/run/tintwell-wayland-portal.lock
+        flock 8
+        if [[ -e /tmp/out.png && $(stat -c %U /tmp/out.png) != "$user" ]]; then
+            rm -f /tmp/out.png
+        fi
+    fi
     tmp=$(mktemp -d "${TMPDIR:-/tmp}/tintwell-sway.XXXXXX")
     chown "$user:" "$tmp"
     chmod 0755 "$tmp"
@@ -40,6 +54,10 @@ if ((EUID == 0)); then
     setpriv --reuid="$user" --regid="$user" --clear-groups \
         env -i PATH="$PATH" HOME="$tmp" TINTWELL_SWAY_DIR="$tmp" LANG=C.UTF-8 \
         ${TINTWELL_APP_PRELOAD:+TINTWELL_APP_PRELOAD="$TINTWELL_APP_PRELOAD"} \
+        ${TINTWELL_PORTAL:+TINTWELL_PORTAL="$TINTWELL_PORTAL"} \
+        ${TINTWELL_SWAY_OUTPUT:+TINTWELL_SWAY_OUTPUT="$TINTWELL_SWAY_OUTPUT"} \
+        ${TINTWELL_SWAY_SCALE:+TINTWELL_SWAY_SCALE="$TINTWELL_SWAY_SCALE"} \
+        ${TINTWELL_SWAY_SECOND:+TINTWELL_SWAY_SECOND="$TINTWELL_SWAY_SECOND"} \
         bash "$here/with_sway.sh" "$@" <&0 || rc=$?
     rm -rf "$tmp"
     exit "$rc"
@@ -66,10 +84,24 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 
 mkdir -m 0700 "$tmp/runtime" "$tmp/config" "$tmp/home"
+# A cursor theme of one transparent pixel: one Xcursor file, under the names
+# the compositor asks for.
+mkdir -p "$tmp/home/.icons/blank/cursors"
+python3 - "$tmp/home/.icons/blank/cursors/left_ptr" <<'PY'
+import struct, sys
+image = struct.pack("<9I", 36, 0xFFFD0002, 24, 1, 1, 1, 0, 0, 0) + struct.pack("<I", 0)
+header = struct.pack("<4sIII", b"Xcur", 16, 0x10000, 1) + struct.pack("<3I", 0xFFFD0002, 24, 28)
+open(sys.argv[1], "wb").write(header + image)
+PY
+for name in default arrow top_left_arrow; do
+    ln -s left_ptr "$tmp/home/.icons/blank/cursors/$name"
+done
 cat >"$tmp/sway.conf" <<CONF
 xwayland enable
-output HEADLESS-1 mode 1280x1024 bg #2A6F97 solid_color
+output HEADLESS-1 mode ${TINTWELL_SWAY_OUTPUT:-1280x1024} scale ${TINTWELL_SWAY_SCALE:-1} pos 0 0
+output HEADLESS-1 bg #2A6F97 solid_color
 default_border normal
+seat seat0 xcursor_theme blank 24
 CONF
 
 export XDG_RUNTIME_DIR="$tmp/runtime"
@@ -97,6 +129,14 @@ if [[ -z $SWAYSOCK ]]; then
     exit 1
 fi
 export SWAYSOCK
+if [[ -n ${TINTWELL_SWAY_SECOND:-} ]]; then
+    read -r second_mode second_scale <<<"$TINTWELL_SWAY_SECOND"
+    first_width=$(swaymsg -t get_outputs -r | python3 -c \
+        'import json, sys; print(json.load(sys.stdin)[0]["rect"]["width"])')
+    swaymsg create_output >/dev/null
+    swaymsg output HEADLESS-2 mode "$second_mode" scale "${second_scale:-1}" \
+        pos "$first_width" 0 bg "#2A6F97" solid_color >/dev/null
+fi
 WAYLAND_DISPLAY=
 for socket in "$XDG_RUNTIME_DIR"/wayland-*; do
     [[ -S $socket ]] && WAYLAND_DISPLAY=$(basename "$socket")

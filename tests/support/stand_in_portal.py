@@ -15,6 +15,15 @@
 #   Back()                         takes it again
 #   Calls()                        how many PickColor calls came
 #   LastCall()                     their last parent window and handle_token
+#   SetPicture(["absent"])         Screenshot is not there (the default)
+#   SetPicture(["file", path])     response 0, results {"uri": file://path}
+#   SetPicture(["refuse"])         response 1
+#   SetPicture(["error"])          the call itself fails with a D-Bus error
+#   SetPicture(["never"])          the request is made but never answered
+#   Shots()                        how many Screenshot calls came
+#   ShotOptions()                  the last one's interactive option and token
+#   Closed()                       how many requests were closed by the client
+#   AnswerLast(path)               answers the last unanswered Screenshot now
 # An answer is sent at once, before the call's own reply, as the quickest
 # portal could: a client that subscribes late misses it.
 #
@@ -40,8 +49,13 @@ class Request(dbus.service.Object):
     def Response(self, response, results):
         pass
 
+    def __init__(self, connection, path, portal):
+        super().__init__(connection, path)
+        self.portal = portal
+
     @dbus.service.method(REQUEST)
     def Close(self):
+        self.portal.closed += 1
         self.remove_from_connection()
 
 
@@ -53,6 +67,41 @@ class Portal(dbus.service.Object):
         self.calls = 0
         self.last = ("", "")
         self.requests = []
+        self.picture = ["absent"]
+        self.shots = 0
+        self.shot_options = (False, "")
+        self.closed = 0
+        self.unanswered = None
+
+    def request(self, sender, token, fallback):
+        name = token if token else fallback
+        path = "%s/request/%s/%s" % (PORTAL_PATH, sender[1:].replace(".", "_"), name)
+        request = Request(self.connection, path, self)
+        self.requests.append(request)
+        return request
+
+    @dbus.service.method(SCREENSHOT, in_signature="sa{sv}", out_signature="o",
+                         sender_keyword="sender")
+    def Screenshot(self, parent_window, options, sender):
+        kind = self.picture[0]
+        if kind == "absent":
+            raise dbus.exceptions.DBusException(
+                "no method Screenshot", name="org.freedesktop.DBus.Error.UnknownMethod")
+        self.shots += 1
+        token = str(options.get("handle_token", ""))
+        self.shot_options = (bool(options.get("interactive", True)), token)
+        if kind == "error":
+            raise dbus.exceptions.DBusException(
+                "the stand-in portal fails this call",
+                name="org.freedesktop.portal.Error.Failed")
+        request = self.request(sender, token, "stand_in_shot_%d" % self.shots)
+        if kind == "file":
+            request.Response(dbus.UInt32(0), {"uri": "file://" + self.picture[1]})
+        elif kind == "refuse":
+            request.Response(dbus.UInt32(1), dbus.Dictionary({}, signature="sv"))
+        else:
+            self.unanswered = request
+        return request.__dbus_object_path__
 
     @dbus.service.method(SCREENSHOT, in_signature="sa{sv}", out_signature="o",
                          sender_keyword="sender")
@@ -65,10 +114,8 @@ class Portal(dbus.service.Object):
             raise dbus.exceptions.DBusException(
                 "the stand-in portal fails this call",
                 name="org.freedesktop.portal.Error.Failed")
-        name = token if token else "stand_in_%d" % self.calls
-        path = "%s/request/%s/%s" % (PORTAL_PATH, sender[1:].replace(".", "_"), name)
-        request = Request(self.connection, path)
-        self.requests.append(request)
+        request = self.request(sender, token, "stand_in_%d" % self.calls)
+        path = request.__dbus_object_path__
         if kind == "color":
             color = dbus.Struct([dbus.Double(v) for v in self.answer[1:4]], signature="ddd")
             request.Response(dbus.UInt32(0), {"color": color})
@@ -128,6 +175,28 @@ class Control(dbus.service.Object):
     @dbus.service.method(CONTROL, out_signature="ss")
     def LastCall(self):
         return self.portal.last
+
+    @dbus.service.method(CONTROL, in_signature="as")
+    def SetPicture(self, picture):
+        self.portal.picture = [str(v) for v in picture]
+
+    @dbus.service.method(CONTROL, out_signature="u")
+    def Shots(self):
+        return dbus.UInt32(self.portal.shots)
+
+    @dbus.service.method(CONTROL, out_signature="bs")
+    def ShotOptions(self):
+        return self.portal.shot_options
+
+    @dbus.service.method(CONTROL, out_signature="u")
+    def Closed(self):
+        return dbus.UInt32(self.portal.closed)
+
+    @dbus.service.method(CONTROL, in_signature="s")
+    def AnswerLast(self, path):
+        if self.portal.unanswered is not None:
+            self.portal.unanswered.Response(dbus.UInt32(0), {"uri": "file://" + str(path)})
+            self.portal.unanswered = None
 
 
 def main():

@@ -5,6 +5,10 @@
 #   with_portal_bus.sh <command> [args...]
 #
 # The bus activates nothing: no real portal can answer in the stand-in's place.
+# With TINTWELL_PORTAL=real (in a Wayland session: with_sway.sh) the real
+# portal answers instead: xdg-desktop-portal with the wlr backend's Screenshot
+# (through grim; no slurp on its path, so its PickColor fails) and the
+# stand-in Access dialog of stand_in_access.py.
 set -euo pipefail
 
 if (($# == 0)); then
@@ -26,12 +30,11 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/tintwell-bus.XXXXXX")
 chmod 0755 "$tmp"  # the command may run as another user (with_sway.sh)
 bus_pid=
-portal_pid=
 cmd_pid=
 
 # shellcheck disable=SC2317  # called from the EXIT trap
 cleanup() {
-    for pid in "$cmd_pid" "$portal_pid" "$bus_pid"; do
+    for pid in "$cmd_pid" "$bus_pid"; do
         if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then
             kill -TERM "$pid" 2>/dev/null || true
             wait "$pid" 2>/dev/null || true
@@ -74,17 +77,70 @@ fi
 chmod 0666 "$tmp/bus"
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$tmp/bus"
 
-/usr/bin/python3 "$here/stand_in_portal.py" "$tmp/portal-ready" >"$tmp/portal.log" 2>&1 </dev/null &
-portal_pid=$!
-for _ in $(seq 200); do
-    [[ -e $tmp/portal-ready ]] && break
-    kill -0 "$portal_pid" 2>/dev/null || break
-    sleep 0.05
-done
-if [[ ! -e $tmp/portal-ready ]]; then
-    echo "with_portal_bus.sh: the stand-in portal did not start; its log:" >&2
+# Starts a helper on the bus with its output in the portal log.
+background() {
+    "$@" >>"$tmp/portal.log" 2>&1 </dev/null &
+    helpers+=("$!")
+}
+helpers=()
+# shellcheck disable=SC2317  # called from the EXIT trap
+stop_helpers() {
+    for pid in "${helpers[@]}"; do
+        kill -TERM "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+}
+trap 'stop_helpers; cleanup' EXIT
+
+wait_for() {
+    local what=$1 check=$2
+    for _ in $(seq 200); do
+        eval "$check" && return 0
+        sleep 0.05
+    done
+    echo "with_portal_bus.sh: $what did not start; the portal log:" >&2
     cat "$tmp/portal.log" >&2
     exit 1
+}
+
+# shellcheck disable=SC2317  # called through wait_for's eval
+has_owner() {
+    dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q true
+}
+
+if [[ ${TINTWELL_PORTAL:-} == real ]]; then
+    for tool in /usr/libexec/xdg-desktop-portal /usr/libexec/xdg-desktop-portal-wlr \
+        /usr/libexec/xdg-permission-store grim pipewire; do
+        if ! command -v "$tool" >/dev/null 2>&1; then
+            echo "with_portal_bus.sh: $tool not found; run scripts/setup.sh --tests" >&2
+            exit 127
+        fi
+    done
+    # Only our backends: wlr for the picture, the stand-in for the dialog.
+    mkdir "$tmp/portals" "$tmp/bin"
+    printf '%s\n' '[portal]' 'DBusName=org.freedesktop.impl.portal.desktop.wlr' \
+        'Interfaces=org.freedesktop.impl.portal.Screenshot;' 'UseIn=sway;' \
+        >"$tmp/portals/wlr.portal"
+    printf '%s\n' '[portal]' 'DBusName=org.freedesktop.impl.portal.desktop.tintwell' \
+        'Interfaces=org.freedesktop.impl.portal.Access;' 'UseIn=sway;' \
+        >"$tmp/portals/tintwell.portal"
+    ln -s "$(command -v grim)" "$tmp/bin/grim"
+    export XDG_CURRENT_DESKTOP=sway XDG_DESKTOP_PORTAL_DIR="$tmp/portals"
+    # The wlr backend will not start without PipeWire, for its screen casts.
+    background pipewire
+    wait_for "pipewire" "[[ -S \${XDG_RUNTIME_DIR:-/nonexistent}/pipewire-0 ]]"
+    background /usr/libexec/xdg-permission-store --replace
+    wait_for "the permission store" "has_owner org.freedesktop.impl.portal.PermissionStore"
+    background /usr/bin/python3 "$here/stand_in_access.py" "$tmp/access-ready"
+    wait_for "the stand-in Access dialog" "[[ -e $tmp/access-ready ]]"
+    background env PATH="$tmp/bin" /usr/libexec/xdg-desktop-portal-wlr
+    wait_for "xdg-desktop-portal-wlr" "has_owner org.freedesktop.impl.portal.desktop.wlr"
+    background /usr/libexec/xdg-desktop-portal --replace
+    wait_for "xdg-desktop-portal" "has_owner org.freedesktop.portal.Desktop"
+else
+    background /usr/bin/python3 "$here/stand_in_portal.py" "$tmp/portal-ready"
+    wait_for "the stand-in portal" "[[ -e $tmp/portal-ready ]]"
 fi
 
 "$@" <&0 &
@@ -93,7 +149,7 @@ rc=0
 wait "$cmd_pid" || rc=$?
 cmd_pid=
 if ((rc != 0)) && [[ -s $tmp/portal.log ]]; then
-    echo "with_portal_bus.sh: the stand-in portal's log:" >&2
+    echo "with_portal_bus.sh: the portal's log:" >&2
     cat "$tmp/portal.log" >&2
 fi
 exit "$rc"

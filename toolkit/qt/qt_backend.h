@@ -12,22 +12,29 @@
 //   [x] screen: XGetImage and XInput 2 raw presses on a second X connection
 //   [x] desktop pick: the desktop portal's Screenshot.PickColor over D-Bus,
 //       where a probe read of the root window says X cannot see the screen
+//   [x] screen pick there: the portal's Screenshot image, shown by a pick
+//       layer of override-redirect windows that takes pointer and presses
 #pragma once
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "toolkit/surface.h"
 #include "toolkit/types.h"
 
+#include "toolkit/desktop_pick.h"
 #include "toolkit/mouse_observer.h"
 
 class QApplication;
@@ -58,6 +65,13 @@ struct QtState {
     InputTime inputTime = 0;  // of the latest press, release or key taken in
     std::unique_ptr<QSocketNotifier> observerNotifier;
     X11Sampler sampler;
+    // The portal requests open now (portal_request.h), and the pick layer's
+    // windows, one per monitor, while a picture of the screen is held.
+    QPointer<QObject> colorRequest;
+    QPointer<QObject> screenRequest;
+    std::vector<QPointer<QWidget>> pickLayers;
+    NativeHandle pickOwner = 0;
+    MouseObserver pickPresses = nullptr;
 };
 
 // Closes our own X connection (at shutdown).
@@ -77,6 +91,18 @@ void X11ReleaseSampler();
 // Notes the moment of every input and hands the picking keys to the core,
 // before any widget sees them.
 void InstallInputFilter();
+
+// Closes the open PickColor request, if any; its handler never runs.
+void CloseDesktopPick();
+// Asks the portal for a picture of the whole screen (portal_screenshot.cpp);
+// done gets Ready with the picture, or why there is none. Replaces any
+// request still open.
+using ScreenPictureDone = std::function<void(ScreenPickOutcome outcome, QImage picture)>;
+void RequestScreenPicture(NativeHandle owner, ScreenPictureDone done);
+// Closes it; its done never runs.
+void CloseScreenPicture();
+// The toolkit's key code of a Qt key, 0 for keys the picker does not take.
+int KeyCodeOf(int qtKey);
 
 // What one read of the root window over our own X connection gives.
 enum class X11Probe { NoConnection, Fails, Blank, Reads };

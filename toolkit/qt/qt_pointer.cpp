@@ -10,7 +10,6 @@
 #include "toolkit/qt/qt_backend.h"
 
 namespace tk::qt {
-namespace {
 
 int KeyCodeOf(int qtKey) {
     switch (qtKey) {
@@ -31,6 +30,8 @@ int KeyCodeOf(int qtKey) {
             return 0;
     }
 }
+
+namespace {
 
 bool IsUserInput(const QEvent* event) {
     switch (event->type()) {

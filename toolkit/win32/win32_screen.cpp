@@ -122,4 +122,11 @@ void PickColorOnDesktop(NativeHandle, PickedColorHandler done) {
     if (done) done(PickOutcome::NoPicker, -1);
 }
 
+// The screen is read as it is: nothing to prepare, nothing to end.
+void StartScreenPick(NativeHandle, ScreenPickHandler done, MouseObserver) {
+    if (done) done(ScreenPickOutcome::Ready);
+}
+
+void EndScreenPick() {}
+
 }  // namespace tk::backend
