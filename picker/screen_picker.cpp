@@ -7,6 +7,7 @@
 
 #include "color/code_forms.h"
 #include "ids/ids.h"
+#include "picker/readout_telling.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ bool MadeBefore(tk::InputTime made, tk::InputTime other) {
 void FillSwatch(ColorValue c) {
     tk::Drawing swatch = tk::Drawing::OnCanvas(PickSwatch);
     if (swatch) swatch.Fill(1, 1, swatch.Width() - 2, swatch.Height() - 2, c);
+    NoteSwatchColor(c);
 }
 
 // Where the desktop must pick for us: one pick per tick of the box, and a
@@ -85,12 +87,14 @@ void OnPickerCheck() {
         ArmedAt = tk::CurrentEvent().time;
         tk::AddWindowTimer(MainWindow, PickerTimer, TickMilliseconds);
         tk::TakeWindowKeys(MainWindow, true);
+        QuietReadout(true);
         const std::optional<tk::MousePress> early = std::exchange(PressWhileUnarmed, std::nullopt);
         if (early && MadeBefore(ArmedAt, early->time)) PickerMouseHook(*early);
     } else {
         tk::RemoveWindowTimer(MainWindow, PickerTimer);
         tk::TakeWindowKeys(MainWindow, false);
         HideMagnifier();
+        QuietReadout(false);
     }
 }
 
@@ -107,10 +111,13 @@ void OnPickerTick() {
     }
     const ColorValue c = sample.pixel;
     // A pixel that could not be read is no colour.
-    if (c < 0 || c == LastSampledColor) return;
-    LastSampledColor = c;
-    tk::SetGadgetText(PickField, RgbCodeOf(c));
-    FillSwatch(c);
+    if (c >= 0 && c != LastSampledColor) {
+        LastSampledColor = c;
+        tk::SetGadgetText(PickField, RgbCodeOf(c));
+        FillSwatch(c);
+    }
+    // The keys' extra ticks do not hasten the telling.
+    if (tk::CurrentEvent().kind == tk::EventKind::Timer) TellReadoutOnTick();
 }
 
 ColorValue SampleCursorPixel() {
@@ -162,6 +169,7 @@ void PickerMouseHook(const tk::MousePress& press) {
                                                  : -1;
         tk::SetGadgetState(PickerCheck, 0);  // raises no event
         if (c >= 0) tk::SetGadgetText(PickField, RgbCodeOf(c));
+        QuietReadout(false);  // the pick is told at once
     }
 }
 
@@ -171,6 +179,7 @@ void OnDesktopPick(tk::PickOutcome outcome, tk::Color color) {
     if (outcome == tk::PickOutcome::Picked && color >= 0) {
         tk::SetGadgetText(PickField, RgbCodeOf(color));
         FillSwatch(color);
+        TellReadout();
     } else if (outcome == tk::PickOutcome::NoPicker) {
         const std::string_view line = NoDesktopPickerMessage;
         tk::SetGadgetHint(PickField, std::u16string(line.begin(), line.end()));

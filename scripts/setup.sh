@@ -36,6 +36,8 @@ test_packages=(
     # A Wayland desktop for the tests: headless sway with XWayland, and a private session bus with
     # a stand-in desktop portal in Python.
     sway swaybg xwayland dbus dbus-bin python3-dbus python3-gi
+    # What a screen reader sees: the accessibility bus and its Python client.
+    at-spi2-core python3-pyatspi
     # The fuzz targets: clang with libFuzzer and the sanitizer runtimes.
     clang libclang-rt-14-dev
     # The icon, the install tree and the Debian package: rendering, the icon theme's folders,
