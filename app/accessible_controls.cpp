@@ -129,6 +129,7 @@ void BindControlDescriptions() {
 
 void DescribeControls() {
     tk::SetWindowAccess(MainWindow, u"Tintwell v7", u"");
+    tk::SetWindowAccess(MagnifierWindow, u"Magnifier", u"");
     tk::SetGadgetAccess(PickSwatch, DescribeControl(PickSwatch));
     OnControlsChanged();
 }

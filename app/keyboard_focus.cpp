@@ -46,13 +46,17 @@ void OnFocusRing() {
 }
 
 void SetUpKeyboard() {
-    // Reading order; the fields and check boxes keep the order they had.
-    tk::SetTabOrder({CloseButton,       CollapseToggle,    BackColorButton, BackPbCodeButton,
-                     BackWebCodeButton, BackHexField,      BackRgbField,    FontColorButton,
-                     FontPbCodeButton,  FontWebCodeButton, FontHexField,    FontRgbField,
-                     AlwaysOnTopCheck,  WebConvertButton,  WebInputField,   PbConvertButton,
-                     PbInputField,      PickerCheck,       PickPbButton,    PickWebButton,
-                     PickRgbButton,     PickField,         Footer});
+    // A ring in reading order, from the first field round to the buttons
+    // above it. The fields and check boxes keep the order they had.
+    tk::SetTabOrder({BackHexField,      BackRgbField,     FontColorButton,  FontPbCodeButton,
+                     FontWebCodeButton, FontHexField,     FontRgbField,     AlwaysOnTopCheck,
+                     WebConvertButton,  WebInputField,    PbConvertButton,  PbInputField,
+                     PickerCheck,       PickPbButton,     PickWebButton,    PickRgbButton,
+                     PickField,         Footer,           CloseButton,      CollapseToggle,
+                     BackColorButton,   BackPbCodeButton, BackWebCodeButton});
     for (int gadget : {CloseButton, CollapseToggle, Footer})
         tk::BindGadgetEvent(gadget, OnFocusRing);
+    // The window opens with the focus in the first field, ready for a code,
+    // and not on a button that a stray Space would press.
+    tk::SetActiveGadget(BackHexField);
 }

@@ -76,9 +76,15 @@ class CanvasAccessible : public QAccessibleWidget {
     }
 };
 
-QAccessibleInterface* CanvasFactory(const QString&, QObject* object) {
-    if (!object || !object->isWidgetType() || !QtIsCanvas(object)) return nullptr;
-    return new CanvasAccessible(static_cast<QWidget*>(object));
+// Our canvases, and our own top-level windows (plain widgets, where the
+// dialogs are of their own classes).
+QAccessibleInterface* GadgetFactory(const QString&, QObject* object) {
+    if (!object || !object->isWidgetType()) return nullptr;
+    auto* w = static_cast<QWidget*>(object);
+    if (QtIsCanvas(object)) return new CanvasAccessible(w);
+    if (w->isWindow() && object->metaObject() == &QWidget::staticMetaObject)
+        return new QAccessibleWidget(w, QAccessible::Window);
+    return nullptr;
 }
 
 bool IsTextChange(QAccessible::Event type) {
@@ -135,7 +141,7 @@ void SetName(QWidget* w, const QString& name, const QString& description) {
 }  // namespace
 
 void InstallAccessibility() {
-    QAccessible::installFactory(CanvasFactory);
+    QAccessible::installFactory(GadgetFactory);
 }
 
 }  // namespace tk::qt
