@@ -10,8 +10,15 @@
 namespace tk {
 namespace {
 
+// What was told of each gadget, with the native gadget it was told of: a
+// number given to a new gadget starts afresh.
+struct Told {
+    NativeHandle handle = 0;
+    AccessInfo info;
+};
+
 struct AccessTable {
-    std::unordered_map<int, AccessInfo> byGadget;
+    std::unordered_map<int, Told> byGadget;
     int focused = 0;
 };
 
@@ -25,16 +32,17 @@ AccessTable& Access() {
 void SetGadgetAccess(int number, const AccessInfo& info) {
     const Gadget* g = FindGadget(number);
     if (!g) return;
-    AccessInfo& kept = Access().byGadget[number];
-    if (kept == info) return;  // nothing new to tell
-    kept = info;
+    Told& told = Access().byGadget[number];
+    if (told.handle == g->handle && told.info == info) return;  // nothing new to tell
+    told = {g->handle, info};
     backend::SetGadgetAccess(g->handle, info);
 }
 
 AccessInfo GadgetAccess(int number) {
     const auto& table = Access().byGadget;
     const auto it = table.find(number);
-    return it == table.end() || !IsGadget(number) ? AccessInfo{} : it->second;
+    if (it == table.end() || it->second.handle != GadgetHandle(number)) return {};
+    return it->second.info;
 }
 
 void SetWindowAccess(int window, const std::u16string& name, const std::u16string& description) {

@@ -118,13 +118,11 @@ void FilterUpdate(QAccessibleEvent* event) {
     Forward(event);
 }
 
-// Installed with the first quiet widget: until then nothing stands between
-// Qt and the platform.
+// Put in front of whatever handles the events now each time a widget goes
+// quiet: until the first, nothing stands between Qt and the platform.
 void InstallFilter() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    NextHandler = QAccessible::installUpdateHandler(FilterUpdate);
+    const QAccessible::UpdateHandler current = QAccessible::installUpdateHandler(FilterUpdate);
+    if (current != FilterUpdate) NextHandler = current;
 }
 
 QString TextOf(QWidget* w) {
