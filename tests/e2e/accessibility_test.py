@@ -78,7 +78,7 @@ TAB_RING = [
 
 
 LISTENED = ("object:state-changed", "object:property-change:accessible-name",
-            "object:property-change:accessible-description")
+            "object:property-change:accessible-description", "object:text-changed")
 
 
 def pump(seconds=0.0):
@@ -291,6 +291,38 @@ class RunningTool(unittest.TestCase):
         self.assertTrue(wait_until(lambda: fresh(strip).name == "Fold the comparison panel"))
         self.assertTrue(states(strip).contains(pyatspi.STATE_EXPANDED))
         self.assertTrue(states(panel).contains(pyatspi.STATE_SHOWING))
+
+    def test_the_armed_readout_is_told_at_most_twice_a_second_and_a_pick_at_once(self):
+        field = self.control(TEXT, "Picked Color", "")
+        self.tab_to("Color Picker", "")
+        keys("space")
+        box = self.control(CHECK, "Color Picker", "")
+        self.assertTrue(wait_until(lambda: states(box).contains(pyatspi.STATE_CHECKED)))
+        # The pointer goes to and fro between two colours for three seconds: the readout
+        # changes on nearly every 50 ms tick.
+        geometry = fresh(self.window).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        spots = [(geometry.x + 200, geometry.y + 20), (geometry.x + 200, geometry.y + 300)]
+        self.events.clear()
+        start = time.monotonic()
+        moves = 0
+        while time.monotonic() - start < 3.0:
+            x, y = spots[moves % 2]
+            subprocess.run(["xdotool", "mousemove", str(x), str(y)], check=True)
+            moves += 1
+            pump(0.03)
+        pump(0.6)
+        told = [e for e in self.events_of(field, "object:text-changed:insert") if e.any_data]
+        self.assertGreaterEqual(len(told), 2, "the readout was never told")
+        self.assertLessEqual(len(told), 8, f"{len(told)} tellings in 3 s")
+
+        # The pick is told at once, with the picked code.
+        x, y = spots[0]
+        subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], check=True)
+        self.assertTrue(wait_until(lambda: not states(box).contains(pyatspi.STATE_CHECKED)))
+        picked = text_of(field)
+        self.assertTrue(wait_until(lambda: [
+            e for e in self.events_of(field, "object:text-changed:insert")
+            if e.any_data == picked]), f"the pick {picked!r} was not told")
 
 
 if __name__ == "__main__":
