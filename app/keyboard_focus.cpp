@@ -47,7 +47,9 @@ void OnFocusRing() {
 
 void SetUpKeyboard() {
     // A ring in reading order, from the first field round to the buttons
-    // above it. The fields and check boxes keep the order they had.
+    // above it: the window opens with the focus in that field, ready for a
+    // code, and not on a button that a stray Space would press. The fields
+    // and check boxes keep the order they had.
     tk::SetTabOrder({BackHexField,      BackRgbField,     FontColorButton,  FontPbCodeButton,
                      FontWebCodeButton, FontHexField,     FontRgbField,     AlwaysOnTopCheck,
                      WebConvertButton,  WebInputField,    PbConvertButton,  PbInputField,
@@ -56,7 +58,4 @@ void SetUpKeyboard() {
                      BackColorButton,   BackPbCodeButton, BackWebCodeButton});
     for (int gadget : {CloseButton, CollapseToggle, Footer})
         tk::BindGadgetEvent(gadget, OnFocusRing);
-    // The window opens with the focus in the first field, ready for a code,
-    // and not on a button that a stray Space would press.
-    tk::SetActiveGadget(BackHexField);
 }

@@ -51,7 +51,8 @@ void TellGadgetText(int number);
 
 // The order in which Tab and Shift+Tab go through the window's gadgets.
 // Canvases named here take the keyboard focus from Tab (never from a click),
-// and Space or Return on one presses it as a left click does.
+// and Space or Return on one presses it as a left click does. The first
+// takes the focus when its window is first activated.
 void SetTabOrder(std::initializer_list<int> numbers);
 // The gadget that holds the keyboard focus, 0 when none does.
 int FocusedGadget();

@@ -200,7 +200,8 @@ void TellTextChange(NativeHandle gadget);
 // Tab and Shift+Tab go through these gadgets in this order, between the
 // windows' other focusable gadgets; canvases among them take the focus from
 // the keyboard only (never from a click), and report Space and Return on
-// them to PressCanvas.
+// them to PressCanvas. The first takes the focus when its window is first
+// activated.
 void SetTabOrder(const std::vector<NativeHandle>& gadgets);
 
 }  // namespace tk::backend

@@ -192,6 +192,10 @@ void SetTabOrder(const std::vector<NativeHandle>& gadgets) {
         if (QtIsCanvas(QtWidget(h))) QtWidget(h)->setFocusPolicy(Qt::TabFocus);
     for (std::size_t i = 1; i < gadgets.size(); ++i)
         QWidget::setTabOrder(QtWidget(gadgets[i - 1]), QtWidget(gadgets[i]));
+    // Qt would give a window without a focus widget the first of its whole
+    // focus chain on activation.
+    if (!gadgets.empty() && !QtWidget(gadgets.front())->window()->focusWidget())
+        QtWidget(gadgets.front())->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace tk::backend

@@ -414,6 +414,13 @@ void TellTextChange(NativeHandle gadget) {
 
 void SetTabOrder(const std::vector<NativeHandle>& gadgets) {
     auto& all = Win32Backend().gadgets;
+    // Given back on activation as if the user had left it there.
+    if (!gadgets.empty()) {
+        auto& windows = Win32Backend().windows;
+        const auto root = windows.find(GetAncestor(Win32Hwnd(gadgets.front()), GA_ROOT));
+        if (root != windows.end() && !root->second.focus)
+            root->second.focus = Win32Hwnd(gadgets.front());
+    }
     unsigned order = 0;
     for (NativeHandle h : gadgets) {
         const auto it = all.find(Win32Hwnd(h));
