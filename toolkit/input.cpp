@@ -123,12 +123,11 @@ void PressCanvas(NativeHandle canvas) {
     CanvasPointerEvent(canvas, PointerAction::LeftDown, x, y, LeftButtonBit);
     if (!FindGadgetByHandle(canvas)) return;
     CanvasPointerEvent(canvas, PointerAction::LeftUp, x, y, 0);
-    // A handler that sends the focus away to nothing the user can see (as
-    // after a click) leaves a keyboard user where they were.
+    // A keyboard user keeps their place, wherever the handlers sent the focus
+    // (to nothing the user can see, as after a click, or on from a button
+    // they disabled while a dialog was open).
     g = FindGadgetByHandle(canvas);
-    const int focused = FocusedGadget();
-    if (g && !g->hidden && focused != number && (focused == 0 || IsGadgetHidden(focused)))
-        backend::FocusGadget(canvas);
+    if (g && !g->hidden && !g->disabled && FocusedGadget() != number) backend::FocusGadget(canvas);
 }
 
 void CloseRequest(NativeHandle window) {

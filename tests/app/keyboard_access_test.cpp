@@ -77,6 +77,19 @@ TEST_F(KeyboardAccessTest, SpaceAndReturnPressAndKeepTheFocus) {
     Key(CollapseToggle, Qt::Key_Space);
     EXPECT_EQ(tk::GetGadgetData(CollapseToggle), 0);
 
+    // A button disabled while its dialog is open keeps the focus too, and
+    // then says the chosen colour.
+    tk::ScopedServices services;
+    tk::SystemServices().chooseColor = [](tk::NativeHandle, tk::Color, tk::CustomColorSet&) {
+        return tk::Color(MakeColor(26, 43, 60));
+    };
+    Focus(BackColorButton);
+    Key(BackColorButton, Qt::Key_Space);
+    EXPECT_EQ(tk::GetGadgetText(BackRgbField), u"rgb(26,43,60)");
+    EXPECT_EQ(tk::FocusedGadget(), BackColorButton);
+    EXPECT_EQ(tk::GadgetAccess(BackColorButton).name, u"Preview");
+    EXPECT_EQ(tk::GadgetAccess(BackColorButton).description, u"Background color, rgb(26,43,60)");
+
     // Other keys and repeats press nothing.
     Focus(CollapseToggle);
     Key(CollapseToggle, Qt::Key_A);
