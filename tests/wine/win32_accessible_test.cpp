@@ -126,6 +126,10 @@ TEST(Win32Accessible, ClientsReadTheNamesRolesAndStatesAndPressTheButtons) {
     Answers field;
     ASSERT_TRUE(Ask(Field, field));
     EXPECT_EQ(field.value, L"#1A2B3C");
+    tk::SetGadgetState(Box, 1);
+    Answers box;
+    ASSERT_TRUE(Ask(Box, box));
+    EXPECT_TRUE(box.state & STATE_SYSTEM_CHECKED);
 
     // A change is answered at once; the default action presses the button.
     tk::SetGadgetAccess(Strip, {tk::AccessRole::PushButton, u"Unfold the comparison panel", u"",

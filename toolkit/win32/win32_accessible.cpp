@@ -177,7 +177,13 @@ class Wrapped : public IAccessible {
             role->lVal = MsaaRole(t.role);
             return S_OK;
         }
-        return inner_ ? inner_->get_accRole(child, role) : Fallbackget_accRole(child, role);
+        if (!inner_) return Fallbackget_accRole(child, role);
+        const HRESULT hr = inner_->get_accRole(child, role);
+        // Wine's object calls every control a client area; ours knows the kind.
+        if (SUCCEEDED(hr) && role && role->vt == VT_I4 && role->lVal == ROLE_SYSTEM_CLIENT &&
+            IsSelf(child))
+            role->lVal = KindRole(hwnd_);
+        return hr;
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
         HRESULT hr = E_INVALIDARG;
@@ -193,6 +199,9 @@ class Wrapped : public IAccessible {
             return hr;
         if (t.states & AccessExpanded) state->lVal |= STATE_SYSTEM_EXPANDED;
         if (t.states & AccessCollapsed) state->lVal |= STATE_SYSTEM_COLLAPSED;
+        // The states a window shows by itself, where the system's object
+        // leaves them out (Wine's).
+        state->lVal |= WindowStates(hwnd_) & (STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_CHECKED);
         if (t.canvas && Win32Backend().gadgets[hwnd_].tabStop)
             state->lVal |= STATE_SYSTEM_FOCUSABLE;
         return hr;
