@@ -152,8 +152,8 @@ class RunningTool(unittest.TestCase):
         """The X input focus on the window, without the pointer."""
         found = subprocess.run(["xdotool", "search", "--sync", "--pid", str(self.proc.pid),
                                 "--name", "Tintwell v7"], capture_output=True, text=True)
-        window = found.stdout.split()[0]
-        subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
+        self.x_window = found.stdout.split()[0]
+        subprocess.run(["xdotool", "windowfocus", "--sync", self.x_window], check=True)
         self.assertTrue(wait_until(lambda: self.focused() is not None), "nothing took the focus")
 
     def all_objects(self):
@@ -300,8 +300,13 @@ class RunningTool(unittest.TestCase):
         self.assertTrue(wait_until(lambda: states(box).contains(pyatspi.STATE_CHECKED)))
         # The pointer goes to and fro between two colours for three seconds: the readout
         # changes on nearly every 50 ms tick.
-        geometry = fresh(self.window).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        spots = [(geometry.x + 200, geometry.y + 20), (geometry.x + 200, geometry.y + 300)]
+        shell = subprocess.run(["xdotool", "getwindowgeometry", "--shell", self.x_window],
+                               capture_output=True, text=True, check=True).stdout
+        at = dict(line.split("=", 1) for line in shell.split())
+        scale = float(os.environ.get("TINTWELL_E2E_SCALE", "1"))
+        # The title bar and the comparison panel, in the screen's pixels.
+        spots = [(int(at["X"]) + int(200 * scale), int(at["Y"]) + int(y * scale))
+                 for y in (20, 300)]
         self.events.clear()
         start = time.monotonic()
         moves = 0
