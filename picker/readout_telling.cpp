@@ -10,6 +10,8 @@ namespace {
 constexpr int TicksPerTelling = 10;
 int TicksSinceTold = 0;
 ColorValue SwatchColor = NoColor;
+bool Quiet = false;       // the field's own changes are held back
+std::u16string ToldText;  // what the field said when last told
 
 std::u16string RgbText(ColorValue c) {
     return c < 0 ? u"" : FormatRgbCode(RedOf(c), GreenOf(c), BlueOf(c));
@@ -23,7 +25,11 @@ void NoteSwatchColor(ColorValue c) {
 
 void TellReadout() {
     TicksSinceTold = 0;
-    tk::TellGadgetText(PickField);
+    // A field that is not quiet has told its changes itself.
+    if (Quiet) {
+        ToldText = tk::GetGadgetText(PickField);
+        tk::TellGadgetText(PickField);
+    }
     const std::u16string color = RgbText(SwatchColor);
     tk::AccessInfo swatch = tk::GadgetAccess(PickSwatch);
     swatch.description = color;
@@ -32,11 +38,19 @@ void TellReadout() {
 }
 
 void TellReadoutOnTick() {
-    if (++TicksSinceTold >= TicksPerTelling) TellReadout();
+    if (++TicksSinceTold < TicksPerTelling) return;
+    TicksSinceTold = 0;
+    // Only what changed: a pointer that stands still is not told again.
+    const bool fieldChanged = tk::GetGadgetText(PickField) != ToldText;
+    const bool swatchChanged = tk::GadgetAccess(PickSwatch).description != RgbText(SwatchColor);
+    if (fieldChanged || swatchChanged) TellReadout();
 }
 
 void QuietReadout(bool quiet) {
+    // Disarming, by a pick or not, tells the readout as it is, changed or not.
     if (!quiet) TellReadout();
     TicksSinceTold = 0;
+    Quiet = quiet;
+    if (quiet) ToldText = tk::GetGadgetText(PickField);
     tk::SetGadgetTextQuiet(PickField, quiet);
 }

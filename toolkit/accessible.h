@@ -45,7 +45,8 @@ AccessInfo GadgetAccess(int number);
 void SetWindowAccess(int window, const std::u16string& name, const std::u16string& description);
 
 // A field whose text changes too often to be told each time (a live readout)
-// is quiet: its changes are told only when TellGadgetText says so.
+// is quiet: its changes are told only when TellGadgetText says so, which
+// tells its text as it is now, changed or not.
 void SetGadgetTextQuiet(int number, bool quiet);
 void TellGadgetText(int number);
 

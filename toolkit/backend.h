@@ -194,7 +194,8 @@ std::optional<FontChoice> ChooseFont(NativeHandle owner, const std::u16string& f
 void SetGadgetAccess(NativeHandle gadget, const AccessInfo& info);
 void SetWindowAccess(NativeHandle window, const std::u16string& name,
                      const std::u16string& description);
-// A quiet gadget's text changes raise no events; TellTextChange raises one.
+// A quiet gadget's text changes raise no events; TellTextChange raises one
+// for its text as it is now, changed or not.
 void SetTextChangesQuiet(NativeHandle gadget, bool quiet);
 void TellTextChange(NativeHandle gadget);
 // Tab and Shift+Tab go through these gadgets in this order, between the

@@ -182,7 +182,7 @@ void TellTextChange(NativeHandle gadget) {
     const QString told = w->property(ToldTextProperty).toString();
     const QString now = TextOf(w);
     w->setProperty(ToldTextProperty, now);
-    if (!QAccessible::isActive() || told == now) return;
+    if (!QAccessible::isActive()) return;
     QAccessibleTextUpdateEvent event(w, 0, told, now);
     Forward(&event);
 }
