@@ -62,27 +62,34 @@ std::u16string Joined(std::u16string a, const std::u16string& b) {
     return a;
 }
 
-// A large button shows a colour of the user's (a converted code, the chosen
-// background) where its fill is not the look's own; the font colour button
-// also shows the font colour as its caption's.
-std::u16string ShownColors(int button) {
+// A converter's button shows the converted colour where its fill is not the
+// look's own.
+std::u16string ConvertedColor(int button) {
     const ColorValue fill = tk::GetGadgetColor(button, NormalFill);
-    const ColorValue text = tk::GetGadgetColor(button, NormalText);
-    const bool ownFill = fill >= 0 && fill != Palette.LargeButtonBackColor;
-    const bool ownText =
-        button == FontColorButton && text >= 0 && text != Palette.LargeButtonTextColor;
-    if (ownText)
-        return RgbText(text) + u" on " + RgbText(ownFill ? fill : Palette.LargeButtonBackColor);
-    return ownFill ? RgbText(fill) : u"";
+    return fill >= 0 && fill != Palette.LargeButtonBackColor ? RgbText(fill) : u"";
+}
+
+// The comparison's buttons show the chosen colours while they have them: a
+// switch of the look takes them off again.
+std::u16string ChosenColors(int button) {
+    const auto back = static_cast<ColorValue>(tk::GetGadgetData(BackRgbField));
+    const auto font = static_cast<ColorValue>(tk::GetGadgetData(FontRgbField));
+    const ColorValue fill = tk::GetGadgetColor(button, NormalFill);
+    const bool showsBack = back >= 0 && fill == back;
+    const bool showsFont =
+        button == FontColorButton && font >= 0 && tk::GetGadgetColor(button, NormalText) == font;
+    if (showsFont) return RgbText(font) + u" on " + RgbText(fill);
+    return showsBack ? RgbText(back) : u"";
 }
 
 std::u16string Description(const ControlRow& row) {
     switch (row.gadget) {
         case BackColorButton:
         case FontColorButton:
+            return Joined(row.place, ChosenColors(row.gadget));
         case WebConvertButton:
         case PbConvertButton:
-            return Joined(row.place, ShownColors(row.gadget));
+            return Joined(row.place, ConvertedColor(row.gadget));
         case ComparePanel: {
             const auto back = static_cast<ColorValue>(tk::GetGadgetData(BackRgbField));
             const auto font = static_cast<ColorValue>(tk::GetGadgetData(FontRgbField));

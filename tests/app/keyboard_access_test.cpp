@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/accessible_controls.h"
+#include "color/code_forms.h"
 #include "color/color_value.h"
 #include "color/contrast.h"
 #include "tests/app/main_window_fixture.h"
@@ -89,6 +90,14 @@ TEST_F(KeyboardAccessTest, SpaceAndReturnPressAndKeepTheFocus) {
     EXPECT_EQ(tk::FocusedGadget(), BackColorButton);
     EXPECT_EQ(tk::GadgetAccess(BackColorButton).name, u"Preview");
     EXPECT_EQ(tk::GadgetAccess(BackColorButton).description, u"Background color, rgb(26,43,60)");
+    // Even a colour that is the look's own.
+    tk::SystemServices().chooseColor = [](tk::NativeHandle, tk::Color, tk::CustomColorSet&) {
+        return tk::Color(Palette.LargeButtonBackColor);
+    };
+    Key(BackColorButton, Qt::Key_Return);
+    const ColorValue own = Palette.LargeButtonBackColor;
+    EXPECT_EQ(tk::GadgetAccess(BackColorButton).description,
+              u"Background color, " + FormatRgbCode(RedOf(own), GreenOf(own), BlueOf(own)));
 
     // Other keys and repeats press nothing.
     Focus(CollapseToggle);
