@@ -2,8 +2,10 @@
 
 #include <new>
 
+#include "app/accessible_controls.h"
 #include "app/collapse_strip.h"
 #include "app/input_frames.h"
+#include "app/keyboard_focus.h"
 #include "app/title_bar.h"
 #include "color/color_value.h"
 #include "compare/color_selection.h"
@@ -186,6 +188,9 @@ bool BuildMainWindow() {
                   tk::WindowCentered | tk::WindowHidden);
     tk::SetWindowData(MainWindow, reinterpret_cast<std::intptr_t>(TitleDrag.get()));
     CreateMainWindowGadgets();
+    // Bound first, so that they run after every other handler of a gadget.
+    SetUpKeyboard();
+    BindControlDescriptions();
     tk::HideGadget(FocusSink, true);
     tk::SetGadgetData(CollapseToggle, 0);
     tk::BindGadgetEvent(CloseButton, OnCloseButtonEvent);
@@ -199,5 +204,6 @@ bool BuildMainWindow() {
     // Shows the window for the first time, complete and in its look: a window
     // mapped half-built and then repainted can be lost by a window manager.
     ApplyTheme(CurrentTheme);
+    DescribeControls();
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include "color/code_forms.h"
 #include "ids/ids.h"
+#include "picker/readout_telling.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ bool MadeIn(tk::InputTime made, const ArmedSpan& span) {
 void FillSwatch(ColorValue c) {
     tk::Drawing swatch = tk::Drawing::OnCanvas(PickSwatch);
     if (swatch) swatch.Fill(1, 1, swatch.Width() - 2, swatch.Height() - 2, c);
+    NoteSwatchColor(c);
 }
 
 void SetHint(std::string_view line) {
@@ -89,12 +91,14 @@ void SetHint(std::string_view line) {
 void StartSampling() {
     tk::AddWindowTimer(MainWindow, PickerTimer, TickMilliseconds);
     tk::TakeWindowKeys(MainWindow, true);
+    QuietReadout(true);
 }
 
 void StopSampling() {
     tk::RemoveWindowTimer(MainWindow, PickerTimer);
     tk::TakeWindowKeys(MainWindow, false);
     HideMagnifier();
+    QuietReadout(false);  // a pick is told at once
 }
 
 void Arm(tk::InputTime at) {
@@ -186,10 +190,13 @@ void OnPickerTick() {
     }
     const ColorValue c = sample.pixel;
     // A pixel that could not be read is no colour.
-    if (c < 0 || c == LastSampledColor) return;
-    LastSampledColor = c;
-    tk::SetGadgetText(PickField, RgbCodeOf(c));
-    FillSwatch(c);
+    if (c >= 0 && c != LastSampledColor) {
+        LastSampledColor = c;
+        tk::SetGadgetText(PickField, RgbCodeOf(c));
+        FillSwatch(c);
+    }
+    // The keys' extra ticks do not hasten the telling.
+    if (tk::CurrentEvent().kind == tk::EventKind::Timer) TellReadoutOnTick();
 }
 
 tk::ImageHandle ShowMagnified(int image, const tk::Surface& source, int width, int height,
@@ -262,6 +269,7 @@ void OnDesktopPick(tk::PickOutcome outcome, tk::Color color) {
         SetHint("");
         tk::SetGadgetText(PickField, RgbCodeOf(color));
         FillSwatch(color);
+        TellReadout();
     } else if (outcome == tk::PickOutcome::NoPicker) {
         const std::string_view line = NoDesktopPickerMessage;
         const std::u16string text(line.begin(), line.end());

@@ -40,6 +40,8 @@ test_packages=(
     # the backend will not start without), and the compositor's own pointer for the tests: a
     # small Wayland client built from its protocol's XML.
     xdg-desktop-portal xdg-desktop-portal-wlr grim pipewire libwayland-dev libwayland-bin
+    # What a screen reader sees: the accessibility bus and its Python client.
+    at-spi2-core python3-pyatspi
     # The fuzz targets: clang with libFuzzer and the sanitizer runtimes.
     clang libclang-rt-14-dev
     # The icon, the install tree and the Debian package: rendering, the icon theme's folders,

@@ -33,11 +33,15 @@
 //             RemoveMouseObserver, ScreenReadable, PickColorOnDesktop,
 //             StartScreenPick, EndScreenPick
 //   dialogs   ChooseColor, ChooseFont
+//   access    SetGadgetAccess, SetWindowAccess, SetTextChangesQuiet, TellTextChange,
+//             SetTabOrder
 #pragma once
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "toolkit/accessible.h"
 #include "toolkit/desktop_pick.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/mouse_observer.h"
@@ -195,6 +199,24 @@ void EndScreenPick();
 Color ChooseColor(NativeHandle owner, Color initial, CustomColorSet& custom);
 std::optional<FontChoice> ChooseFont(NativeHandle owner, const std::u16string& face, int points);
 
+// --- accessibility --------------------------------------------------------------
+// What assistive technology is told of a gadget; a change of the name, the
+// description or the states raises the platform's change event. A canvas
+// answers with the role given; other kinds keep their own.
+void SetGadgetAccess(NativeHandle gadget, const AccessInfo& info);
+void SetWindowAccess(NativeHandle window, const std::u16string& name,
+                     const std::u16string& description);
+// A quiet gadget's text changes raise no events; TellTextChange raises one
+// for its text as it is now, changed or not.
+void SetTextChangesQuiet(NativeHandle gadget, bool quiet);
+void TellTextChange(NativeHandle gadget);
+// Tab and Shift+Tab go through these gadgets in this order, between the
+// windows' other focusable gadgets; canvases among them take the focus from
+// the keyboard only (never from a click), and report Space and Return on
+// them to PressCanvas. The first takes the focus when its window is first
+// activated.
+void SetTabOrder(const std::vector<NativeHandle>& gadgets);
+
 }  // namespace tk::backend
 
 // What a backend reports to the portable core.
@@ -217,8 +239,12 @@ enum class PointerAction {
 // x and y are canvas coordinates; buttons are MouseButtonBits after the action.
 void CanvasPointerEvent(NativeHandle canvas, PointerAction action, int x, int y, int buttons,
                         int wheel = 0);
-// Focus and change events of string fields, user changes of check boxes.
+// Focus and change events of string fields and focusable canvases, user
+// changes of check boxes.
 void GadgetEvent(NativeHandle gadget, EventType type);
+// Space or Return on a canvas that has the focus, or assistive technology's
+// press: a left click in its middle.
+void PressCanvas(NativeHandle canvas);
 void CloseRequest(NativeHandle window);
 void TimerEvent(NativeHandle window, int timer);
 // A key of KeyCode pressed while the window (a top-level one) has the focus;

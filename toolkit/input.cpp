@@ -1,5 +1,6 @@
 // Native input reported by the backend, turned into the toolkit's events.
 // Enter, leave and capture are decided here, the same way on every platform.
+#include "toolkit/accessible.h"
 #include "toolkit/backend.h"
 #include "toolkit/events.h"
 #include "toolkit/gadgets.h"
@@ -106,7 +107,27 @@ void CanvasPointerEvent(NativeHandle canvas, PointerAction action, int x, int y,
 }
 
 void GadgetEvent(NativeHandle gadget, EventType type) {
+    if (type == FocusIn || type == FocusOut)
+        if (const Gadget* g = FindGadgetByHandle(gadget))
+            detail::NoteFocus(g->number, type == FocusIn);
     Send(gadget, type);
+}
+
+void PressCanvas(NativeHandle canvas) {
+    Gadget* g = FindGadgetByHandle(canvas);
+    if (!g || g->kind != GadgetKind::Canvas || g->hidden || g->disabled) return;
+    const int number = g->number;
+    // A left click in the middle: the handlers cannot tell it from the mouse's.
+    const int x = g->rect.width / 2;
+    const int y = g->rect.height / 2;
+    CanvasPointerEvent(canvas, PointerAction::LeftDown, x, y, LeftButtonBit);
+    if (!FindGadgetByHandle(canvas)) return;
+    CanvasPointerEvent(canvas, PointerAction::LeftUp, x, y, 0);
+    // A keyboard user keeps their place, wherever the handlers sent the focus
+    // (to nothing the user can see, as after a click, or on from a button
+    // they disabled while a dialog was open).
+    g = FindGadgetByHandle(canvas);
+    if (g && !g->hidden && !g->disabled && FocusedGadget() != number) backend::FocusGadget(canvas);
 }
 
 void CloseRequest(NativeHandle window) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "toolkit/accessible.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/drawing.h"
 #include "toolkit/events.h"

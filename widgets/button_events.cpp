@@ -50,6 +50,9 @@ void OnButtonEvent() {
         case tk::LeftButtonUp:
             b->pressed = 0;
             break;
+        case tk::FocusIn:
+        case tk::FocusOut:
+            break;  // the focus ring comes or goes
         default:
             return;  // no change, no repaint
     }
@@ -75,5 +78,7 @@ int PaintTextButton(CanvasButton* b) {
     DrawingPen pen{d, look.text};
     LayoutCaption(pen, 1, 1, w - 2, h - 2, b->caption, b->flags);
     d.Outline(0, 0, w, h, look.border);
+    // The keyboard's focus, inside the border in the caption's colour.
+    if (tk::FocusedGadget() == b->gadget) d.Outline(3, 3, w - 6, h - 6, look.text);
     return 0;
 }

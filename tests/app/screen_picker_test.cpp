@@ -565,3 +565,28 @@ TEST_F(ScreenPickerTest, KeysReachTheFocusedFieldUnlessTheLiveReadoutRuns) {
 }
 
 }  // namespace
+
+// While armed the readout changes every tick; a screen reader hears of it
+// every tenth (twice a second), and of a pick at once.
+TEST_F(ScreenPickerTest, TheReadoutIsToldTwiceASecondAndAPickAtOnce) {
+    const auto told = [] { return tk::GadgetAccess(PickSwatch).description; };
+    ClickPickerCheck();
+    for (int i = 1; i <= 25; ++i) {
+        screen.fill = MakeColor(i, 0, 0);
+        tk::core::TimerEvent(tk::WindowHandle(MainWindow), PickerTimer);
+        const std::u16string expected = i < 10 ? u"" : i < 20 ? u"rgb(10,0,0)" : u"rgb(20,0,0)";
+        ASSERT_EQ(told(), expected) << "tick " << i;
+    }
+    // The keys' own ticks follow the pointer at once but are told with the timer's.
+    screen.fill = MakeColor(0, 0, 99);
+    for (int i = 0; i < 12; ++i)
+        Key(tk::RightKey);
+    EXPECT_EQ(tk::GetGadgetText(PickField), u"rgb(0,0,99)");
+    EXPECT_EQ(told(), u"rgb(20,0,0)");
+
+    Press(ObservedButton::Left);
+    EXPECT_EQ(told(), u"rgb(0,0,99)");
+    QWidget* magnifier = Widget(tk::WindowHandle(MagnifierWindow));
+    EXPECT_EQ(magnifier->accessibleName(), "Magnifier");
+    EXPECT_EQ(magnifier->accessibleDescription(), "rgb(0,0,99)");
+}

@@ -328,12 +328,13 @@ TEST_F(WineAppTest, TheFontDialogHoldsOffTheWindow) {
     EXPECT_EQ(Hex(ColorAt(PbButtonFill, 0x1A2B3C)), Hex(0x1A2B3C));
 }
 
-// Tab and Shift+Tab go through the fields and check boxes in layout order;
-// the space bar ticks a focused check box.
+// Tab and Shift+Tab go through the fields, check boxes and buttons in layout
+// order; the space bar ticks a focused check box and presses a focused button.
 TEST_F(WineAppTest, TabMovesTheFocusAndTheSpaceBarTicks) {
     Click(WebField);
-    ASSERT_TRUE(RunCommand("xdotool key Tab && xdotool type --delay 30 '$3C2B1A'"));
-    Click(PbButton);
+    // Past the PureBasic panel's button to its field; back to the button, which Space presses.
+    ASSERT_TRUE(RunCommand("xdotool key Tab Tab && xdotool type --delay 30 '$3C2B1A'"));
+    ASSERT_TRUE(RunCommand("xdotool key shift+Tab space"));
     EXPECT_EQ(Hex(ColorAt(PbButtonFill, 0x1A2B3C)), Hex(0x1A2B3C)) << "Tab did not reach it";
 
     // The conversion took the focus from the field. From the field on to the

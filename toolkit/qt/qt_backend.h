@@ -10,6 +10,8 @@
 //   [x] pointer: XQueryPointer and XWarpPointer on the second X connection,
 //       QCursor off X11; picking keys through an application event filter
 //   [x] screen: XGetImage and XInput 2 raw presses on a second X connection
+//   [x] accessibility: an accessible interface for the canvases (a factory),
+//       names on the native widgets, change events; Tab through the canvases
 //   [x] desktop pick: the desktop portal's Screenshot.PickColor over D-Bus,
 //       where a probe read of the root window says X cannot see the screen
 //   [x] screen pick there: the portal's Screenshot image, shown by a pick
@@ -103,6 +105,10 @@ void RequestScreenPicture(NativeHandle owner, ScreenPictureDone done);
 void CloseScreenPicture();
 // The toolkit's key code of a Qt key, 0 for keys the picker does not take.
 int KeyCodeOf(int qtKey);
+// Whether the object is one of our canvases (qt_gadgets.cpp).
+bool QtIsCanvas(const QObject* object);
+// Makes the canvases answer assistive technology (at start-up).
+void InstallAccessibility();
 
 // What one read of the root window over our own X connection gives.
 enum class X11Probe { NoConnection, Fails, Blank, Reads };

@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QFocusEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
@@ -69,6 +70,22 @@ class QtCanvas : public QtPictureView {
     }
 
   protected:
+    // Only canvases in the Tab order take the focus, and only from the keyboard.
+    void keyPressEvent(QKeyEvent* e) override {
+        const bool press =
+            e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+        if (!press || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            return QtPictureView::keyPressEvent(e);
+        if (!e->isAutoRepeat()) core::PressCanvas(QtHandle(this));
+    }
+    void focusInEvent(QFocusEvent* e) override {
+        QtPictureView::focusInEvent(e);
+        core::GadgetEvent(QtHandle(this), FocusIn);
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        QtPictureView::focusOutEvent(e);
+        core::GadgetEvent(QtHandle(this), FocusOut);
+    }
     void mouseMoveEvent(QMouseEvent* e) override { Report(PointerAction::Move, e); }
     void mousePressEvent(QMouseEvent* e) override {
         Report(Pick(e->button(), PointerAction::LeftDown, PointerAction::RightDown,
@@ -139,6 +156,11 @@ QWidget* NewCheckBox(QWidget* parent, const QString& text) {
 }
 
 }  // namespace
+
+bool QtIsCanvas(const QObject* object) {
+    return dynamic_cast<const QtCanvas*>(object) != nullptr;
+}
+
 }  // namespace tk::qt
 
 namespace tk::backend {

@@ -104,6 +104,7 @@ void Init() {
     st.defaultFont = std::make_unique<QFont>(QApplication::font());
     QApplication::setWindowIcon(QtApplicationIcon());
     InstallInputFilter();
+    InstallAccessibility();
 }
 
 void Shutdown() {

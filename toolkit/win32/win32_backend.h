@@ -12,6 +12,8 @@
 //   [x] pointer: GetCursorPos, SetCursorPos; picking keys taken in the loop
 //   [x] screen: GetPixel and StretchBlt from the screen DC; WH_MOUSE_LL hook
 //   [x] dialogs: ChooseColorW, ChooseFontW
+//   [x] accessibility: WM_GETOBJECT answered with the system's object and our
+//       names, roles and states; NotifyWinEvent; canvases in the Tab ring
 #pragma once
 
 #ifndef NOMINMAX
@@ -23,6 +25,7 @@
 #include <windows.h>
 // After windows.h, which they need.
 #include <commdlg.h>
+#include <oleacc.h>
 #include <shellapi.h>
 #include <shlobj.h>
 #include <uxtheme.h>
@@ -38,6 +41,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/accessible.h"
 #include "toolkit/mouse_observer.h"
 #include "toolkit/surface.h"
 #include "toolkit/types.h"
@@ -65,9 +69,12 @@ struct Win32Gadget {
     Color text = -1;                   // -1: the system's colour
     Color back = -1;
     HBRUSH backBrush = nullptr;
-    unsigned order = 0;  // when it was made: the order Tab goes in
+    unsigned order = 0;  // when it was made, or its place in the Tab ring
     Rect logical;        // its place in the parent, in logical pixels
     Win32Font* font = nullptr;
+    bool tabStop = false;    // canvases: in the Tab ring
+    bool described = false;  // access holds what the toolkit told
+    AccessInfo access;       // what assistive technology is told
 };
 
 struct Win32TopLevel {
@@ -77,6 +84,9 @@ struct Win32TopLevel {
     Size logical;             // the inner size in logical pixels
     bool redrawHeld = false;  // WM_SETREDRAW FALSE sent by SuspendWindowUpdates
     HWND tooltips = nullptr;  // the tooltip control of its gadgets, made on first use
+    bool described = false;   // given a name for assistive technology
+    std::u16string accessName;
+    std::u16string accessDescription;
 };
 
 struct Win32State {
@@ -119,6 +129,13 @@ bool Win32HandleTab(const MSG& msg);
 // WM_ACTIVATE: notes the focused gadget when the window is left and gives it
 // the focus back when it is activated again. True when it set the focus.
 bool Win32OnActivate(HWND window, WPARAM wParam);
+// Our accessible object for a described window or gadget (a new reference),
+// null for one that was never described.
+IAccessible* Win32NewAccessible(HWND hwnd);
+// WM_GETOBJECT for a described window or gadget: our accessible object.
+bool Win32AnswerGetObject(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+// Focus and Space or Return on a canvas in the Tab ring: true when handled.
+bool Win32CanvasKeyboard(HWND canvas, UINT message, WPARAM wParam, LPARAM lParam);
 // Hands the oldest press the hook saw to the observer, on the loop's own turn.
 void Win32ReportPress();
 

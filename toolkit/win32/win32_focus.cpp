@@ -1,7 +1,7 @@
 // The keyboard focus as the window's user expects it: Tab and Shift+Tab move
-// through the fields and check boxes in the order they were made (the
-// layout's order), and a window that is activated again gives the focus back
-// to the gadget that had it.
+// through the fields, check boxes and the canvases in the Tab ring in the
+// ring's order (else the order they were made in), and a window that is activated again gives the
+// focus back to the gadget that had it.
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -13,7 +13,7 @@ namespace tk::win32 {
 namespace {
 
 bool TakesTab(const Win32Gadget& g) {
-    return g.kind == GadgetKind::StringField || g.kind == GadgetKind::CheckBox;
+    return g.kind == GadgetKind::StringField || g.kind == GadgetKind::CheckBox || g.tabStop;
 }
 
 bool CanFocus(HWND gadget) {

@@ -270,7 +270,10 @@ constexpr ButtonMessage ButtonMessages[] = {
 
 LRESULT CALLBACK Win32CanvasProc(HWND canvas, UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
-    if (Win32ParentMessage(canvas, message, wParam, lParam, result)) return result;
+    if (Win32ParentMessage(canvas, message, wParam, lParam, result) ||
+        Win32AnswerGetObject(canvas, message, wParam, lParam, result))
+        return result;
+    if (Win32CanvasKeyboard(canvas, message, wParam, lParam)) return 0;
     for (const ButtonMessage& b : ButtonMessages)
         if (b.message == message) {
             (b.press ? OnPress : OnRelease)(canvas, b.action, wParam, lParam);

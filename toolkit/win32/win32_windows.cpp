@@ -47,7 +47,9 @@ void OnMinMaxInfo(HWND window, MINMAXINFO* info) {
 
 LRESULT CALLBACK Win32WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
-    if (Win32ParentMessage(window, message, wParam, lParam, result)) return result;
+    if (Win32ParentMessage(window, message, wParam, lParam, result) ||
+        Win32AnswerGetObject(window, message, wParam, lParam, result))
+        return result;
     switch (message) {
         case WM_CLOSE:
             core::CloseRequest(Win32Handle(window));
