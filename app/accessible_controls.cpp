@@ -22,7 +22,7 @@ struct ControlRow {
 // The fields and check boxes are named by the labels drawn beside them; the
 // code buttons, whose captions are one sign, by what they write.
 constexpr ControlRow Controls[] = {
-    {TitleBar, AccessRole::Panel, u"Tintwell v7", u""},
+    {TitleBar, AccessRole::PushButton, nullptr, u"Title bar"},
     {CloseButton, AccessRole::PushButton, u"Close", u""},
     {ComparePanel, AccessRole::Panel, u"Compare Background Color with Font Color", u""},
     {BackColorButton, AccessRole::PushButton, nullptr, u"Background color"},
@@ -103,6 +103,8 @@ std::u16string Description(const ControlRow& row) {
 std::u16string Name(const ControlRow& row) {
     if (row.name) return row.name;
     if (row.gadget == Footer) return FooterText;
+    if (row.gadget == TitleBar)
+        return CurrentTheme == 0 ? u"Switch to the dark look" : u"Switch to the light look";
     return tk::GetGadgetText(row.gadget);
 }
 

@@ -16,6 +16,8 @@ ColorValue RingColor(int gadget) {
             return Palette.CloseGlyphColor;
         case Footer:
             return Palette.FooterTextColor;
+        case TitleBar:
+            return Palette.TitleTextColor;
         default:
             return Palette.LargeButtonTextColor;  // the fold strip's arrow
     }
@@ -27,8 +29,8 @@ void RepaintWithoutRing(int gadget) {
         const int arrow =
             tk::GetGadgetData(CollapseToggle) == 0 ? OpenArrowImage : FoldedArrowImage;
         tk::SetGadgetImage(CollapseToggle, tk::ImageID(arrow));
-    } else if (gadget == Footer) {
-        PaintSurface(Footer);
+    } else if (gadget == Footer || gadget == TitleBar) {
+        PaintSurface(gadget);
     }
     // The close button's handler repaints it on every event, this one too.
 }
@@ -50,12 +52,15 @@ void SetUpKeyboard() {
     // above it: the window opens with the focus in that field, ready for a
     // code, and not on a button that a stray Space would press. The fields
     // and check boxes keep the order they had.
-    tk::SetTabOrder({BackHexField,      BackRgbField,     FontColorButton,  FontPbCodeButton,
-                     FontWebCodeButton, FontHexField,     FontRgbField,     AlwaysOnTopCheck,
-                     WebConvertButton,  WebInputField,    PbConvertButton,  PbInputField,
-                     PickerCheck,       PickPbButton,     PickWebButton,    PickRgbButton,
-                     PickField,         Footer,           CloseButton,      CollapseToggle,
-                     BackColorButton,   BackPbCodeButton, BackWebCodeButton});
-    for (int gadget : {CloseButton, CollapseToggle, Footer})
+    tk::SetTabOrder({BackHexField,      BackRgbField,    FontColorButton,  FontPbCodeButton,
+                     FontWebCodeButton, FontHexField,    FontRgbField,     AlwaysOnTopCheck,
+                     WebConvertButton,  WebInputField,   PbConvertButton,  PbInputField,
+                     PickerCheck,       PickPbButton,    PickWebButton,    PickRgbButton,
+                     PickField,         Footer,          TitleBar,         CloseButton,
+                     CollapseToggle,    BackColorButton, BackPbCodeButton, BackWebCodeButton});
+    // The title bar's left click drags, which a key cannot: its keys switch
+    // the look, as its right click does.
+    tk::PressAsRightClick(TitleBar);
+    for (int gadget : {TitleBar, CloseButton, CollapseToggle, Footer})
         tk::BindGadgetEvent(gadget, OnFocusRing);
 }

@@ -6,5 +6,6 @@
 // Sets the Tab order and binds the focus rings; call before the canvases'
 // own handlers are bound, so that a ring is drawn over what they paint.
 void SetUpKeyboard();
-// The close cross, the fold strip and the footer: the ring while focused.
+// The title bar, the close cross, the fold strip and the footer: the ring
+// while focused.
 void OnFocusRing();

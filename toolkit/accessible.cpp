@@ -64,6 +64,11 @@ void SetTabOrder(std::initializer_list<int> numbers) {
     backend::SetTabOrder(ring);
 }
 
+void PressAsRightClick(int number) {
+    if (Gadget* g = FindGadget(number); g && g->kind == GadgetKind::Canvas)
+        g->keyPressIsRightClick = true;
+}
+
 int FocusedGadget() {
     const int n = Access().focused;
     return IsGadget(n) ? n : 0;

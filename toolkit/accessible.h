@@ -55,6 +55,9 @@ void TellGadgetText(int number);
 // and Space or Return on one presses it as a left click does. The first
 // takes the focus when its window is first activated.
 void SetTabOrder(std::initializer_list<int> numbers);
+// A canvas in the Tab ring whose Space and Return stand for a right click, for
+// one whose left click does what a keyboard cannot (a title bar that drags).
+void PressAsRightClick(int number);
 // The gadget that holds the keyboard focus, 0 when none does.
 int FocusedGadget();
 

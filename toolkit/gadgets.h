@@ -63,8 +63,9 @@ struct Gadget {
     Color textColor = -1;  // -1: the platform's default
     Color backColor = -1;
     int cursor = ArrowCursor;
-    std::unique_ptr<Surface> surface;  // canvases and image gadgets: what they show
-    CanvasPointer pointer;             // canvases
+    std::unique_ptr<Surface> surface;   // canvases and image gadgets: what they show
+    CanvasPointer pointer;              // canvases
+    bool keyPressIsRightClick = false;  // canvases: see PressAsRightClick
 };
 
 // Canvas creation flags.

@@ -117,12 +117,14 @@ void PressCanvas(NativeHandle canvas) {
     Gadget* g = FindGadgetByHandle(canvas);
     if (!g || g->kind != GadgetKind::Canvas || g->hidden || g->disabled) return;
     const int number = g->number;
-    // A left click in the middle: the handlers cannot tell it from the mouse's.
+    // A click in the middle: the handlers cannot tell it from the mouse's.
     const int x = g->rect.width / 2;
     const int y = g->rect.height / 2;
-    CanvasPointerEvent(canvas, PointerAction::LeftDown, x, y, LeftButtonBit);
+    const bool right = g->keyPressIsRightClick;
+    CanvasPointerEvent(canvas, right ? PointerAction::RightDown : PointerAction::LeftDown, x, y,
+                       right ? RightButtonBit : LeftButtonBit);
     if (!FindGadgetByHandle(canvas)) return;
-    CanvasPointerEvent(canvas, PointerAction::LeftUp, x, y, 0);
+    CanvasPointerEvent(canvas, right ? PointerAction::RightUp : PointerAction::LeftUp, x, y, 0);
     // A keyboard user keeps their place, wherever the handlers sent the focus
     // (to nothing the user can see, as after a click, or on from a button
     // they disabled while a dialog was open).

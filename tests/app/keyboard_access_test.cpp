@@ -34,11 +34,11 @@ int GadgetOf(QWidget* w) {
 
 TEST_F(KeyboardAccessTest, TabGoesRoundEveryControlInReadingOrder) {
     const std::vector<int> ring = {
-        BackHexField,    BackRgbField,     FontColorButton,  FontPbCodeButton, FontWebCodeButton,
-        FontHexField,    FontRgbField,     AlwaysOnTopCheck, WebConvertButton, WebInputField,
-        PbConvertButton, PbInputField,     PickerCheck,      PickPbButton,     PickWebButton,
-        PickRgbButton,   PickField,        Footer,           CloseButton,      CollapseToggle,
-        BackColorButton, BackPbCodeButton, BackWebCodeButton};
+        BackHexField,    BackRgbField,    FontColorButton,  FontPbCodeButton, FontWebCodeButton,
+        FontHexField,    FontRgbField,    AlwaysOnTopCheck, WebConvertButton, WebInputField,
+        PbConvertButton, PbInputField,    PickerCheck,      PickPbButton,     PickWebButton,
+        PickRgbButton,   PickField,       Footer,           TitleBar,         CloseButton,
+        CollapseToggle,  BackColorButton, BackPbCodeButton, BackWebCodeButton};
     EXPECT_EQ(tk::FocusedGadget(), BackHexField) << "the window opens with the focus elsewhere";
     std::vector<int> seen;
     QWidget* w = Widget(tk::GadgetHandle(BackHexField));
@@ -47,8 +47,8 @@ TEST_F(KeyboardAccessTest, TabGoesRoundEveryControlInReadingOrder) {
         w = w->nextInFocusChain();
     } while (w != Widget(tk::GadgetHandle(BackHexField)));
     EXPECT_EQ(seen, ring);
-    // The panels, the title bar, the swatch and the labels take no focus.
-    for (int gadget : {TitleBar, ComparePanel, PickSwatch, PickerLabel, AlwaysOnTopLabel})
+    // The panels, the swatch and the labels take no focus.
+    for (int gadget : {ComparePanel, PickSwatch, PickerLabel, AlwaysOnTopLabel})
         EXPECT_FALSE(Widget(tk::GadgetHandle(gadget))->focusPolicy() & Qt::TabFocus) << gadget;
 }
 
@@ -77,6 +77,17 @@ TEST_F(KeyboardAccessTest, SpaceAndReturnPressAndKeepTheFocus) {
     EXPECT_EQ(tk::FocusedGadget(), CollapseToggle);
     Key(CollapseToggle, Qt::Key_Space);
     EXPECT_EQ(tk::GetGadgetData(CollapseToggle), 0);
+
+    // The title bar's left click drags, so its keys switch the look, as its
+    // right click does, and say what they do next.
+    Focus(TitleBar);
+    EXPECT_EQ(tk::GadgetAccess(TitleBar).name, u"Switch to the dark look");
+    Key(TitleBar, Qt::Key_Space);
+    EXPECT_EQ(CurrentTheme, 1);
+    EXPECT_EQ(tk::FocusedGadget(), TitleBar);
+    EXPECT_EQ(tk::GadgetAccess(TitleBar).name, u"Switch to the light look");
+    Key(TitleBar, Qt::Key_Return);
+    EXPECT_EQ(CurrentTheme, 0);
 
     // A button disabled while its dialog is open keeps the focus too, and
     // then says the chosen colour.
@@ -120,6 +131,7 @@ TEST_F(KeyboardAccessTest, AFocusRingShowsOnlyWhileFocused) {
         {CloseButton, &ThemePalette::CloseGlyphColor},
         {CollapseToggle, &ThemePalette::LargeButtonTextColor},
         {Footer, &ThemePalette::FooterTextColor},
+        {TitleBar, &ThemePalette::TitleTextColor},
     };
     for (int theme : {0, 1}) {
         ApplyTheme(theme);

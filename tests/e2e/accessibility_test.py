@@ -20,6 +20,7 @@ BUTTON, TEXT, CHECK, LINK, IMAGE, PANEL = (
 
 # Every control: role, name, description, before anything is done.
 CONTROLS = [
+    (BUTTON, "Switch to the dark look", "Title bar"),
     (BUTTON, "Close", ""),
     (BUTTON, "Fold the comparison panel", ""),
     (BUTTON, "Select Background Color", "Background color"),
@@ -69,6 +70,7 @@ TAB_RING = [
     ("rgb code", "Color picker"),
     ("Picked Color", "Color picker"),
     ("<footer>", "Opens the manual"),
+    ("Switch to the dark look", "Title bar"),
     ("Close", ""),
     ("Fold the comparison panel", ""),
     ("Select Background Color", "Background color"),
@@ -274,6 +276,20 @@ class RunningTool(unittest.TestCase):
                         "no state change event for the tick")
         keys("space")
         self.assertTrue(wait_until(lambda: not states(box).contains(pyatspi.STATE_CHECKED)))
+
+        # The look switched from the title bar with Space, and back with Return: the title bar
+        # says what it does next, the look is remembered, the focus stays.
+        self.tab_to("Switch to the dark look", "Title bar")
+        title = self.focused()
+        theme = os.path.join(os.environ["XDG_CONFIG_HOME"], "Huebox", "theme.ini")
+        keys("space")
+        self.assertTrue(wait_until(lambda: fresh(title).name == "Switch to the light look"))
+        self.assertTrue(wait_until(lambda: os.path.exists(theme)))
+        with open(theme, encoding="ascii") as f:
+            self.assertEqual(f.readline().strip(), "1")
+        self.assertTrue(self.focused_is("Switch to the light look", "Title bar"))
+        keys("Return")
+        self.assertTrue(wait_until(lambda: fresh(title).name == "Switch to the dark look"))
 
         # Folded and unfolded with Return: the strip says what it does next.
         self.tab_to("Fold the comparison panel", "")
