@@ -114,6 +114,10 @@ void InstallAccessibility();
 enum class X11Probe { NoConnection, Fails, Blank, Reads };
 X11Probe X11ProbeScreen();
 
+// Drops the text widths kept for a font about to be freed, whose address may
+// come back for another (qt_text.cpp).
+void ForgetMeasuredText(const QFont* font);
+
 QtState& QtBackend();
 
 inline QString QtString(const std::u16string& text) {

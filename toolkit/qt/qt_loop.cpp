@@ -111,6 +111,7 @@ void Shutdown() {
     QtState& st = QtBackend();
     X11Close();
     st.timers.clear();
+    ForgetMeasuredText(st.defaultFont.get());
     st.defaultFont.reset();
     st.app.reset();
 }

@@ -1,10 +1,57 @@
 // Fonts and text drawn into a toolkit pixel buffer.
 #include <QFontMetrics>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 
 #include "toolkit/backend.h"
 #include "toolkit/qt/qt_backend.h"
+
+namespace tk::qt {
+namespace {
+
+// The same few captions are measured and drawn again and again (a button
+// repaints on every change of its colours), and shaping a text is the
+// costly part of both: each text's width is kept per font.
+struct MeasuredKey {
+    const QFont* font;
+    QString text;
+    bool operator==(const MeasuredKey& other) const {
+        return font == other.font && text == other.text;
+    }
+};
+
+size_t qHash(const MeasuredKey& key, size_t seed = 0) {
+    return ::qHash(key.text, ::qHash(reinterpret_cast<quintptr>(key.font), seed));
+}
+
+// Bounded: texts that change all the time (a font's name) cannot fill it.
+constexpr qsizetype MeasuredLimit = 1024;
+
+QHash<MeasuredKey, int>& MeasuredWidths() {
+    static QHash<MeasuredKey, int> widths;
+    return widths;
+}
+
+int WidthOf(const QFont& font, const QString& text) {
+    QHash<MeasuredKey, int>& widths = MeasuredWidths();
+    const MeasuredKey key{&font, text};
+    if (const auto it = widths.constFind(key); it != widths.constEnd()) return *it;
+    if (widths.size() >= MeasuredLimit) widths.clear();
+    const int width = QFontMetrics(font).horizontalAdvance(text);
+    widths.insert(key, width);
+    return width;
+}
+
+}  // namespace
+
+void ForgetMeasuredText(const QFont* font) {
+    QHash<MeasuredKey, int>& widths = MeasuredWidths();
+    for (auto it = widths.begin(); it != widths.end();)
+        it = it.key().font == font ? widths.erase(it) : std::next(it);
+}
+
+}  // namespace tk::qt
 
 namespace tk::backend {
 
@@ -23,6 +70,7 @@ FontHandle NewFont(const std::u16string& face, int pixelHeight, unsigned flags) 
 }
 
 void FreeFont(FontHandle font) {
+    ForgetMeasuredText(reinterpret_cast<QFont*>(font));
     delete reinterpret_cast<QFont*>(font);
 }
 
@@ -31,8 +79,8 @@ FontHandle DefaultFont() {
 }
 
 Size MeasureText(FontHandle font, const std::u16string& text) {
-    const QFontMetrics metrics(QtFont(font));
-    return {metrics.horizontalAdvance(QtString(text)), metrics.height()};
+    const QFont& qfont = QtFont(font);
+    return {WidthOf(qfont, QtString(text)), QFontMetrics(qfont).height()};
 }
 
 void DrawText(Surface& surface, FontHandle font, int x, int y, const std::u16string& text,
@@ -47,7 +95,7 @@ void DrawText(Surface& surface, FontHandle font, int x, int y, const std::u16str
     const QFontMetrics metrics(QtFont(font));
     const QString line = QtString(text);
     if (opaque)
-        painter.fillRect(x, y, metrics.horizontalAdvance(line), metrics.height(), QtColor(back));
+        painter.fillRect(x, y, WidthOf(QtFont(font), line), metrics.height(), QtColor(back));
     painter.setPen(QtColor(front));
     painter.drawText(x, y + metrics.ascent(), line);
 }
