@@ -46,6 +46,7 @@ void ShowMagnifier() {
                      tk::Keep, tk::Keep);
     tk::ShowWindow(MagnifierWindow, false);
     ShowConverterPanels(false);
+    tk::NudgeScreenTimer();  // the next tick draws the picture, wherever the pointer rests
 }
 
 bool Armed() {
@@ -83,7 +84,7 @@ void OnPickerCheck() {
     if (!PickerReadsScreen) return PickOnDesktop();
     if (Armed()) {
         ArmedAt = tk::CurrentEvent().time;
-        tk::AddWindowTimer(MainWindow, PickerTimer, TickMilliseconds);
+        tk::AddScreenTimer(MainWindow, PickerTimer, TickMilliseconds);
         tk::TakeWindowKeys(MainWindow, true);
         const std::optional<tk::MousePress> early = std::exchange(PressWhileUnarmed, std::nullopt);
         if (early && MadeBefore(ArmedAt, early->time)) PickerMouseHook(*early);

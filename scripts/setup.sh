@@ -21,7 +21,8 @@ esac
 # face resolve to.
 run_packages=(
     build-essential cmake pkg-config
-    qt6-base-dev libx11-dev libxi-dev libx11-xcb-dev libxcb-shm0-dev
+    qt6-base-dev libx11-dev libxi-dev libx11-xcb-dev libxcb-shm0-dev libxcb-randr0-dev
+    libxcb-damage0-dev
     fonts-liberation2 fontconfig
     xvfb
 )

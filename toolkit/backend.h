@@ -30,7 +30,7 @@
 //   pointer   PointerPosition, DesktopFromPhysical, MovePointer
 //   system    AppDataFolder, OpenAddress, PathSeparator, ExecutableFolder, ShowNotice
 //   screen    ScreenPixel, GrabScreen, SamplePointer, InstallMouseObserver,
-//             RemoveMouseObserver, ScreenReadable, PickColorOnDesktop
+//             RemoveMouseObserver, WatchScreen, ScreenReadable, PickColorOnDesktop
 //   dialogs   ChooseColor, ChooseFont
 #pragma once
 
@@ -169,6 +169,11 @@ bool SamplePointer(int radius, PointerSample& sample);
 // away from where they go. False when the platform cannot watch them.
 bool InstallMouseObserver(MouseObserver observer);
 void RemoveMouseObserver();
+// While on, calls core::ScreenMayHaveChanged whenever the pointer moves or
+// something is drawn on the screen near where the last SamplePointer found
+// it, and never while both are still. False when the platform cannot tell
+// (the core then samples on a fixed pace); off always succeeds.
+bool WatchScreen(bool on);
 // Whether the three calls above see the screen in this session; false where
 // the X server we run on answers no pixels (XWayland on a Wayland desktop).
 // Probed once, on the first call.
@@ -209,6 +214,9 @@ void CanvasPointerEvent(NativeHandle canvas, PointerAction action, int x, int y,
 void GadgetEvent(NativeHandle gadget, EventType type);
 void CloseRequest(NativeHandle window);
 void TimerEvent(NativeHandle window, int timer);
+// The pointer or the pixels under it may have changed: wakes the timer that
+// follows the screen (tk::AddScreenTimer). Any screen source may call it.
+void ScreenMayHaveChanged();
 // A key of KeyCode pressed while the window (a top-level one) has the focus;
 // true when the window took it, and then it goes no further.
 bool KeyPress(NativeHandle window, int key, bool shift);

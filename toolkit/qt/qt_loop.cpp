@@ -133,7 +133,9 @@ void StartTimer(NativeHandle window, int timer, int milliseconds) {
 }
 
 void StopTimer(NativeHandle window, int timer) {
-    QtBackend().timers.erase({window, timer});
+    // Stopped, not deleted: this may run in the timer's own timeout.
+    const auto& timers = QtBackend().timers;
+    if (const auto it = timers.find({window, timer}); it != timers.end()) it->second->stop();
 }
 
 Size PrimaryScreenSize() {

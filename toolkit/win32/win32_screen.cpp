@@ -112,6 +112,12 @@ void RemoveMouseObserver() {
     st.hook = nullptr;
 }
 
+// Nothing here tells of the pointer's moves and the screen's drawing without
+// a hook of every message; the picker keeps its fixed pace.
+bool WatchScreen(bool on) {
+    return !on;
+}
+
 // Windows reads the screen directly everywhere: there is no desktop picker
 // to ask, and no need for one.
 bool ScreenReadable() {
