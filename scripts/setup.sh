@@ -32,6 +32,8 @@ test_packages=(
     # Unit, in-process and end-to-end tests.
     libgtest-dev googletest qt6-qpa-plugins
     xdotool xclip x11-utils x11-xserver-utils
+    # The benchmark's pointer moves, made through XTest from its own process (bench/armed_cpu.cpp).
+    libxtst-dev
     # Reparenting window managers for the end-to-end tests that run under one.
     openbox fluxbox
     # A Wayland desktop for the tests: headless sway with XWayland, and a private session bus with
