@@ -213,6 +213,9 @@ void CanvasPointerEvent(NativeHandle canvas, PointerAction action, int x, int y,
 // Focus and change events of string fields, user changes of check boxes.
 void GadgetEvent(NativeHandle gadget, EventType type);
 void CloseRequest(NativeHandle window);
+// The window now lies on a display of another scale (DeviceScale): its
+// canvases are drawn again at it.
+void WindowScaleChanged(NativeHandle window);
 void TimerEvent(NativeHandle window, int timer);
 // The pointer or the pixels under it may have changed: wakes the timer that
 // follows the screen (tk::AddScreenTimer). Any screen source may call it.

@@ -58,6 +58,11 @@ void X11ReleaseSampler();
 // before any widget sees them.
 void InstallInputFilter();
 
+// Whether RandR names a primary monitor, and where it is (physical pixels);
+// Unknown off X11 or where the server has no monitors.
+enum class X11Primary { Unknown, Missing, Found };
+X11Primary X11PrimaryMonitor(Rect& primary);
+
 // What one read of the root window over our own X connection gives.
 enum class X11Probe { NoConnection, Fails, Blank, Reads };
 X11Probe X11ProbeScreen();

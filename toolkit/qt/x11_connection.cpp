@@ -36,8 +36,9 @@ void FollowScreenChanges(X11State& x) {
     const xcb_query_extension_reply_t* ext = xcb_get_extension_data(x.connection, &xcb_randr_id);
     if (!ext || !ext->present) return;
     xcb_randr_query_version_reply_t* version = xcb_randr_query_version_reply(
-        x.connection, xcb_randr_query_version(x.connection, 1, 2), nullptr);
+        x.connection, xcb_randr_query_version(x.connection, 1, 5), nullptr);
     if (!version) return;
+    x.randrMonitors = version->major_version > 1 || version->minor_version >= 5;
     free(version);
     x.randrFirstEvent = ext->first_event;
     x.randr = true;
@@ -154,6 +155,24 @@ bool X11SelectRawEvents() {
     XFlush(x.display);           // Xlib's own buffer, which xcb_flush does not send
     X11HandleHeldEventsLater();  // the version query waited for its reply
     return ok;
+}
+
+X11Primary X11PrimaryMonitor(Rect& primary) {
+    X11State& x = X11();
+    if (!X11Open() || !x.randrMonitors) return X11Primary::Unknown;
+    xcb_randr_get_monitors_reply_t* monitors = xcb_randr_get_monitors_reply(
+        x.connection, xcb_randr_get_monitors(x.connection, x.root, 1), nullptr);
+    X11HandleHeldEventsLater();
+    if (!monitors) return X11Primary::Unknown;
+    X11Primary found = X11Primary::Missing;
+    for (auto it = xcb_randr_get_monitors_monitors_iterator(monitors); it.rem;
+         xcb_randr_monitor_info_next(&it))
+        if (it.data->primary) {
+            primary = {it.data->x, it.data->y, it.data->width, it.data->height};
+            found = X11Primary::Found;
+        }
+    free(monitors);
+    return found;
 }
 
 bool X11OnScreen(Point p) {
