@@ -85,11 +85,13 @@ void OnPickerCheck() {
     if (Armed()) {
         ArmedAt = tk::CurrentEvent().time;
         tk::AddScreenTimer(MainWindow, PickerTimer, TickMilliseconds);
+        tk::SystemServices().wantPressColors(true);
         tk::TakeWindowKeys(MainWindow, true);
         const std::optional<tk::MousePress> early = std::exchange(PressWhileUnarmed, std::nullopt);
         if (early && MadeBefore(ArmedAt, early->time)) PickerMouseHook(*early);
     } else {
         tk::RemoveWindowTimer(MainWindow, PickerTimer);
+        tk::SystemServices().wantPressColors(false);
         tk::TakeWindowKeys(MainWindow, false);
         HideMagnifier();
     }
@@ -154,6 +156,7 @@ void PickerMouseHook(const tk::MousePress& press) {
     }
     if (press.button == tk::ObservedButton::Left) {
         tk::RemoveWindowTimer(MainWindow, PickerTimer);
+        tk::SystemServices().wantPressColors(false);
         tk::TakeWindowKeys(MainWindow, false);
         HideMagnifier();
         // Without a readable pixel under a known place the press picks nothing.

@@ -30,7 +30,8 @@
 //   pointer   PointerPosition, DesktopFromPhysical, MovePointer
 //   system    AppDataFolder, OpenAddress, PathSeparator, ExecutableFolder, ShowNotice
 //   screen    ScreenPixel, GrabScreen, SamplePointer, InstallMouseObserver,
-//             RemoveMouseObserver, WatchScreen, ScreenReadable, PickColorOnDesktop
+//             RemoveMouseObserver, WantPressColors, WatchScreen, ScreenReadable,
+//             PickColorOnDesktop
 //   dialogs   ChooseColor, ChooseFont
 #pragma once
 
@@ -169,6 +170,10 @@ bool SamplePointer(int radius, PointerSample& sample);
 // away from where they go. False when the platform cannot watch them.
 bool InstallMouseObserver(MouseObserver observer);
 void RemoveMouseObserver();
+// Whether the observer's left presses bring the pixel under them, read as
+// they come in (before the window under them can repaint). Off at start: a
+// read on every press anywhere costs for nothing while no one picks.
+void WantPressColors(bool want);
 // While on, calls core::ScreenMayHaveChanged whenever the pointer moves or
 // something is drawn on the screen near where the last SamplePointer found
 // it, and never while both are still. False when the platform cannot tell

@@ -47,6 +47,8 @@ struct Services {
     // a time; false when the platform cannot (the tool runs on without).
     std::function<bool(MouseObserver observer)> installMouseObserver;
     std::function<void()> removeMouseObserver;
+    // Whether the observer's left presses come with the pixel under them.
+    std::function<void(bool want)> wantPressColors;
     // The modal colour dialog owned by the window, with the initial colour
     // selected and the custom colours shown and read back: the chosen colour,
     // or -1 when it is cancelled or closed.

@@ -54,6 +54,7 @@ TEST(Win32MouseHook, ThePickIsThePixelUnderThePressAsItCame) {
     const int x = 160, y = 140;
     ASSERT_TRUE(ScreenShows(x, y, Red));
     ASSERT_TRUE(tk::backend::InstallMouseObserver(Observe));
+    tk::backend::WantPressColors(true);
     pressesSeen = 0;
 
     Press(x, y, MOUSEEVENTF_LEFTDOWN);
@@ -67,6 +68,7 @@ TEST(Win32MouseHook, ThePickIsThePixelUnderThePressAsItCame) {
         tk::backend::ProcessEvents(false);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    tk::backend::WantPressColors(false);
     tk::backend::RemoveMouseObserver();
     tk::CloseWindow(Win);
     ASSERT_EQ(pressesSeen, 1);
@@ -74,6 +76,24 @@ TEST(Win32MouseHook, ThePickIsThePixelUnderThePressAsItCame) {
     EXPECT_TRUE(seen.hasPosition && seen.position.x == x && seen.position.y == y);
     EXPECT_TRUE(seen.hasColor) << "the hook read no pixel";
     EXPECT_EQ(picked, Red);
+}
+
+// While no pick is wanted (the picker idle), a press anywhere is still seen,
+// but the hook reads no pixel for it.
+TEST(Win32MouseHook, WhileNoPickIsWantedThePressBringsNoPixel) {
+    ASSERT_TRUE(tk::backend::InstallMouseObserver(Observe));
+    tk::backend::WantPressColors(false);
+    pressesSeen = 0;
+    Press(200, 200, MOUSEEVENTF_LEFTDOWN);
+    Press(200, 200, MOUSEEVENTF_LEFTUP);
+    for (int i = 0; i < 50 && pressesSeen == 0; ++i) {
+        tk::backend::ProcessEvents(false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    tk::backend::RemoveMouseObserver();
+    ASSERT_EQ(pressesSeen, 1);
+    EXPECT_TRUE(seen.hasPosition);
+    EXPECT_FALSE(seen.hasColor);
 }
 
 // No resize border, no maximise box, and the limits the system asks for are

@@ -47,6 +47,7 @@ struct X11State {
     int xinputOpcode = -1;
     bool xinputReady = false;
     MouseObserver observer = nullptr;
+    bool pressColors = false;  // read the pixel under each left press
     bool watching = false;
 
     // Screen changes (RandR) and drawing (DAMAGE).
