@@ -65,6 +65,12 @@ bool MadeBefore(tk::InputTime made, tk::InputTime other) {
     return made != 0 && other != 0 && tk::InputEarlier(made, other);
 }
 
+// A quick click's press and release can bear the same time: a press made at
+// the moment of the tick is the ticking click's own.
+bool MadeNoLaterThan(tk::InputTime made, tk::InputTime other) {
+    return made != 0 && other != 0 && !tk::InputEarlier(other, made);
+}
+
 void FillSwatch(ColorValue c) {
     tk::Drawing swatch = tk::Drawing::OnCanvas(PickSwatch);
     if (swatch) swatch.Fill(1, 1, swatch.Width() - 2, swatch.Height() - 2, c);
@@ -147,7 +153,7 @@ void PickerMouseHook(const tk::MousePress& press) {
         PressWhileUnarmed = press;
         return;
     }
-    if (MadeBefore(press.time, ArmedAt)) return;
+    if (MadeNoLaterThan(press.time, ArmedAt)) return;
     if (press.button == tk::ObservedButton::Middle) {
         if (tk::IsWindowVisible(MagnifierWindow))
             HideMagnifier();

@@ -25,6 +25,7 @@ namespace tk::qt {
 struct X11Sampler {
     Point lastPointer{-1, -1};  // where the last sample found it
     int lastRadius = 0;         // and the half side of the square read around it
+    bool moved = false;         // the pointer has moved since (raw motion, a warp of ours)
     unsigned shmSegment = 0;
     unsigned char* shmMemory = nullptr;
     std::size_t shmSize = 0;

@@ -28,6 +28,7 @@ bool X11MovePointer(Point to) {
     xcb_warp_pointer(x.connection, XCB_NONE, x.root, 0, 0, 0, 0, static_cast<std::int16_t>(to.x),
                      static_cast<std::int16_t>(to.y));
     xcb_flush(x.connection);
+    x.sampler.moved = true;
     return true;
 }
 

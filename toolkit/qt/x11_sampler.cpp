@@ -193,7 +193,10 @@ bool X11SamplePointer(int radius, PointerSample& sample) {
     X11Sampler& s = x.sampler;
     xcb_connection_t* c = x.connection;
     const xcb_query_pointer_cookie_t asked = xcb_query_pointer(c, x.root);
-    ImageRequest square = RequestArea(SquareAround(s.lastPointer, radius), radius > 0);
+    // Around where it was, unless it is known to have moved since.
+    ImageRequest square =
+        s.moved ? ImageRequest{} : RequestArea(SquareAround(s.lastPointer, radius), radius > 0);
+    s.moved = false;
     xcb_query_pointer_reply_t* where = xcb_query_pointer_reply(c, asked, nullptr);
     if (!where) {
         Discard(square);
@@ -201,7 +204,8 @@ bool X11SamplePointer(int radius, PointerSample& sample) {
     }
     sample.position = {where->root_x, where->root_y};
     free(where);
-    if (sample.position.x != s.lastPointer.x || sample.position.y != s.lastPointer.y) {
+    if (Empty(square.on) || sample.position.x != s.lastPointer.x ||
+        sample.position.y != s.lastPointer.y) {
         Discard(square);  // it moved: the square around where it is now
         s.lastPointer = sample.position;
         square = RequestArea(SquareAround(sample.position, radius), radius > 0);

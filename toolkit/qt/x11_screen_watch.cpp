@@ -41,6 +41,7 @@ void StopDamage(X11State& x) {
 }  // namespace
 
 void X11HandleRawMotion() {
+    X11().sampler.moved = true;
     if (X11().watching) core::ScreenMayHaveChanged();
 }
 
