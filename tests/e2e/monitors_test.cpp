@@ -10,6 +10,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/e2e/desktop.h"
 #include "tests/e2e/running_app.h"
@@ -63,7 +64,15 @@ class Tool {
         return xclient::WindowGeometry(display_.get(), *window_).value_or(xclient::Rect{});
     }
     xclient::Display* Display() const { return display_.get(); }
-    QImage Picture() const { return xclient::Grab(display_.get(), Geometry()); }
+    // A few pictures over a second: a focused field's caret blinks.
+    std::vector<QImage> Pictures() const {
+        std::vector<QImage> pictures;
+        for (int i = 0; i < 6; ++i) {
+            pictures.push_back(xclient::Grab(display_.get(), Geometry()));
+            std::this_thread::sleep_for(200ms);
+        }
+        return pictures;
+    }
 
   private:
     static std::vector<std::string> WithExtra(const std::vector<std::string>& extra) {
@@ -152,7 +161,7 @@ TEST_F(MonitorsTest, PicksAndMagnifiesOnTheOtherMonitor) {
 TEST_F(MonitorsTest, DraggedOntoAMonitorOfAnotherScaleItIsDrawnAsAStartThere) {
     ASSERT_TRUE(SetMonitors("L"));
     MovePointer(500, 800);
-    QImage dragged;
+    std::vector<QImage> dragged;
     {
         const Tool tool({"QT_SCREEN_SCALE_FACTORS=L=1;R=2"});
         ASSERT_TRUE(tool);
@@ -170,26 +179,28 @@ TEST_F(MonitorsTest, DraggedOntoAMonitorOfAnotherScaleItIsDrawnAsAStartThere) {
         ASSERT_GE(now.x, Right.x);
         ASSERT_EQ(now.width, 832);
         ASSERT_LE(now.y + now.height, Right.height);
-        dragged = tool.Picture();
+        dragged = tool.Pictures();
     }
     setenv("TINTWELL_E2E_SCALE", "2", 1);  // where the tool's own tests look for its strip
     const Tool started({"QT_SCREEN_SCALE_FACTORS=L=2;R=1"});
     ASSERT_TRUE(started);
     std::this_thread::sleep_for(500ms);
-    const QImage expected = started.Picture();
-    ASSERT_EQ(dragged.size(), expected.size());
-    int differing = 0, firstX = -1, firstY = -1;
-    for (int y = 0; y < expected.height(); ++y)
-        for (int x = 0; x < expected.width(); ++x)
-            if ((dragged.pixel(x, y) & 0xFFFFFF) != (expected.pixel(x, y) & 0xFFFFFF) &&
-                differing++ == 0) {
-                firstX = x;
-                firstY = y;
-            }
-    EXPECT_EQ(differing, 0) << "first at " << firstX << ", " << firstY;
-    if (differing) {
-        dragged.save("/tmp/tintwell-dragged.png");
-        expected.save("/tmp/tintwell-started.png");
+    const std::vector<QImage> expected = started.Pictures();
+    // The fewest pixels that differ between a picture of each, caret or not.
+    int fewest = -1;
+    for (const QImage& a : dragged)
+        for (const QImage& b : expected) {
+            ASSERT_EQ(a.size(), b.size());
+            int differing = 0;
+            for (int y = 0; y < b.height(); ++y)
+                for (int x = 0; x < b.width(); ++x)
+                    differing += (a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF);
+            if (fewest < 0 || differing < fewest) fewest = differing;
+        }
+    EXPECT_EQ(fewest, 0);
+    if (fewest != 0) {
+        dragged.front().save("/tmp/tintwell-dragged.png");
+        expected.front().save("/tmp/tintwell-started.png");
     }
 }
 
