@@ -28,7 +28,10 @@ bool X11MovePointer(Point to) {
     xcb_warp_pointer(x.connection, XCB_NONE, x.root, 0, 0, 0, 0, static_cast<std::int16_t>(to.x),
                      static_cast<std::int16_t>(to.y));
     xcb_flush(x.connection);
-    x.sampler.moved = true;
+    // The next sample asks for the square where the pointer was put, in the
+    // same round trip as for the pointer itself.
+    x.sampler.lastPointer = to;
+    x.sampler.moved = false;
     return true;
 }
 
