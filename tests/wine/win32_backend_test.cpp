@@ -119,4 +119,36 @@ TEST(Win32Windows, KeepTheirSizeFixed) {
     tk::CloseWindow(Win);
 }
 
+// A move to a monitor of another dpi (WM_DPICHANGED): the canvases are
+// drawn anew at the new scale, as a start there draws them, not stretched.
+TEST(Win32Windows, ADpiChangeDrawsCanvasesAnewAtTheNewScale) {
+    constexpr int Canvas = 5;
+    ASSERT_NE(tk::NewWindow(Win, 100, 100, 120, 80, u"dpi", tk::WindowHidden), 0);
+    ASSERT_NE(tk::NewCanvas(Canvas, 10, 10, 60, 30, 0), 0);
+    const double before = tk::backend::DeviceScale(tk::WindowHandle(Win));
+    {
+        tk::Drawing d = tk::Drawing::OnCanvas(Canvas);
+        d.Fill(0, 0, 60, 30, Red);
+        d.Line(0, 29, 59, 0, Blue);
+        d.Outline(3, 3, 20, 10, 0x00FF00);
+    }
+    const double after = before == 2 ? 1.5 : 2;
+    HWND window = tk::win32::Win32Hwnd(tk::WindowHandle(Win));
+    RECT suggested{100, 100, 100 + std::lround(120 * after), 100 + std::lround(80 * after)};
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(UINT(96 * after), UINT(96 * after)),
+                 reinterpret_cast<LPARAM>(&suggested));
+    const tk::Gadget* canvas = tk::FindGadget(Canvas);
+    ASSERT_TRUE(canvas && canvas->surface);
+    tk::Surface expected(60, 30, 0, after);
+    tk::FillRect(expected, 0, 0, 60, 30, Red);
+    tk::DrawLine(expected, 0, 29, 59, 0, Blue);
+    tk::OutlineRect(expected, 3, 3, 20, 10, 0x00FF00);
+    EXPECT_EQ(canvas->surface->scale, after);
+    EXPECT_TRUE(canvas->surface->pixels == expected.pixels);
+    // Back to where it was, for the tests that follow.
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(UINT(96 * before), UINT(96 * before)),
+                 reinterpret_cast<LPARAM>(&suggested));
+    tk::CloseWindow(Win);
+}
+
 }  // namespace
