@@ -69,7 +69,7 @@ void HandleEvent(X11State& x, const xcb_generic_event_t* e) {
         x.screen = RootGeometry(x.connection, x.root);
     } else if (x.damageReady && type == x.damageFirstEvent + XCB_DAMAGE_NOTIFY) {
         const auto* d = reinterpret_cast<const xcb_damage_notify_event_t*>(e);
-        X11HandleDamage({d->area.x, d->area.y, d->area.width, d->area.height});
+        X11HandleDamage({d->area.x, d->area.y, d->area.width, d->area.height}, d->level);
     }
 }
 

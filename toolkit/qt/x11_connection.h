@@ -81,8 +81,8 @@ Rect X11ClipToScreen(const Rect& area);
 bool X11ReadArea(const Rect& area, Surface& into);  // x11_sampler.cpp
 
 // Event handlers of the other X11 files.
-void X11HandleRawPress(const void* rawEvent);  // x11_press_observer.cpp
-void X11HandleRawMotion();                     // x11_screen_watch.cpp
-void X11HandleDamage(const Rect& area);        // x11_screen_watch.cpp
+void X11HandleRawPress(const void* rawEvent);                // x11_press_observer.cpp
+void X11HandleRawMotion();                                   // x11_screen_watch.cpp
+void X11HandleDamage(const Rect& area, std::uint8_t level);  // x11_screen_watch.cpp
 
 }  // namespace tk::qt

@@ -13,6 +13,9 @@
 namespace tk::qt {
 namespace {
 
+// The flag of a damage report's level that says more reports follow at once.
+constexpr std::uint8_t MoreToCome = 0x80;
+
 bool Overlap(const Rect& a, const Rect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
            b.y < a.y + a.height;
@@ -45,13 +48,15 @@ void X11HandleRawMotion() {
     if (X11().watching) core::ScreenMayHaveChanged();
 }
 
-void X11HandleDamage(const Rect& area) {
+void X11HandleDamage(const Rect& area, std::uint8_t level) {
     X11State& x = X11();
     if (!x.watching || !x.damage) return;
-    // The server keeps what it reported as damaged: clear it, so it does not
-    // pile up for as long as we watch.
-    xcb_damage_subtract(x.connection, x.damage, XCB_NONE, XCB_NONE);
-    xcb_flush(x.connection);
+    // The server keeps what it reported as damaged: clear it at the end of
+    // each batch of reports, so it does not pile up for as long as we watch.
+    if (!(level & MoreToCome)) {
+        xcb_damage_subtract(x.connection, x.damage, XCB_NONE, XCB_NONE);
+        xcb_flush(x.connection);
+    }
     // Drawing far from the pointer changes nothing the picker shows; a pointer
     // that moved reports itself.
     const X11Sampler& s = x.sampler;
