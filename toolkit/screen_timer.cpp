@@ -8,6 +8,7 @@
 
 #include "toolkit/backend.h"
 #include "toolkit/events.h"
+#include "toolkit/services.h"
 #include "toolkit/windows.h"
 
 namespace tk {
@@ -50,7 +51,7 @@ void AddScreenTimer(int window, int timer, int milliseconds) {
     RemoveWindowTimer(window, timer);
     detail::NoteTimerRunning(window, timer);
     ScreenTimer t{window, timer, std::chrono::milliseconds(milliseconds)};
-    t.watching = backend::WatchScreen(true);
+    t.watching = SystemServices().watchScreen(true);
     t.last = Clock::now();
     if (t.watching)
         WakeAfter(t, t.period);  // the first reading comes as a fixed timer's would
@@ -79,7 +80,7 @@ bool ScreenTimerFires(int window, int timer) {
 
 void EndScreenTimer(int window, int timer) {
     if (!Is(window, timer)) return;
-    if (Current()->watching) backend::WatchScreen(false);
+    if (Current()->watching) SystemServices().watchScreen(false);
     Current().reset();
 }
 

@@ -41,6 +41,7 @@ Services& SystemServices() {
                              backend::InstallMouseObserver,
                              backend::RemoveMouseObserver,
                              backend::WantPressColors,
+                             backend::WatchScreen,
                              backend::ChooseColor,
                              backend::ChooseFont,
                              backend::ScreenReadable,
