@@ -11,7 +11,14 @@
 //
 //   cpu_percent=<float> cpu_ms=<float> seconds=<int>
 //
-// where the percentage is of one core. Then the same over the same seconds
+// where the percentage is of one core. Then, with the tool at rest, the time
+// from a move of the pointer (through XTest, as a mouse moves it) to the
+// swatch showing the colour under it, over 21 moves between two spots of the
+// window a rest apart:
+//
+//   wake_median_ms=<float> wake_max_ms=<float> moves=<int>
+//
+// Then the same over the same seconds
 // for the floor of any such readout on this machine: a bare window of the
 // same toolkit, the same size, with one 50 ms timer that does nothing (this
 // program itself, started with --floor):
@@ -22,6 +29,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -30,12 +38,16 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
 
 #include "tools/xclient.h"
+
+// X11 last: its macros would spoil the Qt headers.
+#include <X11/extensions/XTest.h>
 
 extern char** environ;
 
@@ -49,6 +61,9 @@ constexpr const char* Title = "Tintwell v7";
 constexpr int CheckX = 41, CheckY = 648;
 constexpr int ParkX = 150, ParkY = 20;
 constexpr int SwatchX = 40, SwatchY = 675;
+// A spot of the comparison panel, the other colour the pointer moves to.
+constexpr int PanelX = 10, PanelY = 100;
+constexpr int WakeMoves = 21;
 
 // Nanoseconds on a CPU of each thread of the process, by thread id.
 std::map<std::string, double> ThreadCpuNanoseconds(pid_t pid) {
@@ -122,6 +137,36 @@ bool ColourBecomes(xclient::Display* d, int x, int y, unsigned expected) {
     return false;
 }
 
+// Milliseconds from each move to the swatch showing the colour moved to,
+// sorted; empty when one did not show within a second.
+std::vector<double> WakeTimes(xclient::Display* d, const xclient::Rect& at) {
+    const int spots[2][2] = {{PanelX, PanelY}, {ParkX, ParkY}};
+    unsigned colours[2];
+    for (int i = 0; i < 2; ++i) {
+        const auto pixel = xclient::PixelAt(d, at.x + spots[i][0], at.y + spots[i][1]);
+        if (!pixel) return {};
+        colours[i] = *pixel & 0xFFFFFF;
+    }
+    if (colours[0] == colours[1]) return {};
+    std::vector<double> times;
+    for (int move = 0; move < WakeMoves; ++move) {
+        const int* spot = spots[move % 2];
+        std::this_thread::sleep_for(300ms);  // at rest: no reading is due
+        const auto start = Clock::now();
+        XTestFakeMotionEvent(d, -1, at.x + spot[0], at.y + spot[1], CurrentTime);
+        XFlush(d);
+        bool shown = false;
+        while (!shown && Clock::now() - start < 1s) {
+            const auto pixel = xclient::PixelAt(d, at.x + SwatchX, at.y + SwatchY);
+            shown = pixel && (*pixel & 0xFFFFFF) == colours[move % 2];
+        }
+        if (!shown) return {};
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -168,6 +213,8 @@ int main(int argc, char** argv) {
 
     const double percent = CpuPercentOver(pid, seconds);
     if (percent < 0) return Fail(pid, "cannot read the tool's CPU time");
+    const std::vector<double> wakes = WakeTimes(d, *at);
+    if (wakes.empty()) return Fail(pid, "the swatch did not follow a move of the pointer");
 
     xclient::SendCloseRequest(d, *window);
     int status = 0;
@@ -181,6 +228,8 @@ int main(int argc, char** argv) {
     if (pid) return Fail(pid, "the tool did not exit after the close request");
     std::printf("cpu_percent=%.3f cpu_ms=%.1f seconds=%d\n", percent, percent * seconds * 10,
                 seconds);
+    std::printf("wake_median_ms=%.2f wake_max_ms=%.2f moves=%zu\n", wakes[wakes.size() / 2],
+                wakes.back(), wakes.size());
 
     char* floor_argv[] = {argv[0], const_cast<char*>("--floor"), nullptr};
     if (posix_spawn(&pid, argv[0], nullptr, nullptr, floor_argv, environ) != 0)

@@ -46,6 +46,7 @@ void ShowMagnifier() {
                      tk::Keep, tk::Keep);
     tk::ShowWindow(MagnifierWindow, false);
     ShowConverterPanels(false);
+    tk::NudgeScreenTimer();  // the next tick draws the picture, wherever the pointer rests
 }
 
 bool Armed() {
@@ -74,8 +75,14 @@ bool MadeBefore(tk::InputTime made, tk::InputTime other) {
     return made != 0 && other != 0 && tk::InputEarlier(made, other);
 }
 
+// A quick click's press and release can bear the same time: a press made at
+// the moment of the tick is the ticking click's own.
+bool MadeNoLaterThan(tk::InputTime made, tk::InputTime other) {
+    return made != 0 && other != 0 && !tk::InputEarlier(other, made);
+}
+
 bool MadeIn(tk::InputTime made, const ArmedSpan& span) {
-    return MadeBefore(made, span.until) && !MadeBefore(made, span.from);
+    return MadeNoLaterThan(made, span.until) && !MadeNoLaterThan(made, span.from);
 }
 
 void FillSwatch(ColorValue c) {
@@ -89,13 +96,15 @@ void SetHint(std::string_view line) {
 }
 
 void StartSampling() {
-    tk::AddWindowTimer(MainWindow, PickerTimer, TickMilliseconds);
+    tk::AddScreenTimer(MainWindow, PickerTimer, TickMilliseconds);
+    tk::SystemServices().wantPressColors(true);
     tk::TakeWindowKeys(MainWindow, true);
     QuietReadout(true);
 }
 
 void StopSampling() {
     tk::RemoveWindowTimer(MainWindow, PickerTimer);
+    tk::SystemServices().wantPressColors(false);
     tk::TakeWindowKeys(MainWindow, false);
     HideMagnifier();
     QuietReadout(false);  // a pick is told at once
@@ -251,7 +260,7 @@ void PickerMouseHook(const tk::MousePress& press) {
         if (!PickedLate(press)) PressWhileUnarmed = press;
         return;
     }
-    if (MadeBefore(press.time, ArmedAt)) return;
+    if (MadeNoLaterThan(press.time, ArmedAt)) return;
     if (press.button == tk::ObservedButton::Middle) {
         if (tk::IsWindowVisible(MagnifierWindow))
             HideMagnifier();

@@ -21,7 +21,8 @@ esac
 # face resolve to.
 run_packages=(
     build-essential cmake pkg-config
-    qt6-base-dev libx11-dev libxi-dev libx11-xcb-dev libxcb-shm0-dev
+    qt6-base-dev libx11-dev libxi-dev libx11-xcb-dev libxcb-shm0-dev libxcb-randr0-dev
+    libxcb-damage0-dev
     fonts-liberation2 fontconfig
     xvfb
 )
@@ -31,6 +32,8 @@ test_packages=(
     # Unit, in-process and end-to-end tests.
     libgtest-dev googletest qt6-qpa-plugins
     xdotool xclip x11-utils x11-xserver-utils
+    # The benchmark's pointer moves, made through XTest from its own process (bench/armed_cpu.cpp).
+    libxtst-dev
     # Reparenting window managers for the end-to-end tests that run under one.
     openbox fluxbox
     # A Wayland desktop for the tests: headless sway with XWayland, and a private session bus with

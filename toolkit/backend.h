@@ -30,8 +30,8 @@
 //   pointer   PointerPosition, DesktopFromPhysical, MovePointer
 //   system    AppDataFolder, OpenAddress, PathSeparator, ExecutableFolder, ShowNotice
 //   screen    ScreenPixel, GrabScreen, SamplePointer, InstallMouseObserver,
-//             RemoveMouseObserver, ScreenReadable, PickColorOnDesktop,
-//             StartScreenPick, EndScreenPick
+//             RemoveMouseObserver, WantPressColors, WatchScreen, ScreenReadable,
+//             PickColorOnDesktop, StartScreenPick, EndScreenPick
 //   dialogs   ChooseColor, ChooseFont
 //   access    SetGadgetAccess, SetWindowAccess, SetTextChangesQuiet, TellTextChange,
 //             SetTabOrder
@@ -175,6 +175,15 @@ bool SamplePointer(int radius, PointerSample& sample);
 // away from where they go. False when the platform cannot watch them.
 bool InstallMouseObserver(MouseObserver observer);
 void RemoveMouseObserver();
+// Whether the observer's left presses bring the pixel under them, read as
+// they come in (before the window under them can repaint). Off at start: a
+// read on every press anywhere costs for nothing while no one picks.
+void WantPressColors(bool want);
+// While on, calls core::ScreenMayHaveChanged whenever the pointer moves or
+// something is drawn on the screen near where the last SamplePointer found
+// it, and never while both are still. False when the platform cannot tell
+// (the core then samples on a fixed pace); off always succeeds.
+bool WatchScreen(bool on);
 // Whether the three calls above see the screen in this session; false where
 // the X server we run on answers no pixels (XWayland on a Wayland desktop).
 // Probed once, on the first call.
@@ -246,7 +255,13 @@ void GadgetEvent(NativeHandle gadget, EventType type);
 // press: a left click in its middle.
 void PressCanvas(NativeHandle canvas);
 void CloseRequest(NativeHandle window);
+// The window now lies on a display of another scale (DeviceScale): its
+// canvases are drawn again at it.
+void WindowScaleChanged(NativeHandle window);
 void TimerEvent(NativeHandle window, int timer);
+// The pointer or the pixels under it may have changed: wakes the timer that
+// follows the screen (tk::AddScreenTimer). Any screen source may call it.
+void ScreenMayHaveChanged();
 // A key of KeyCode pressed while the window (a top-level one) has the focus;
 // true when the window took it, and then it goes no further.
 bool KeyPress(NativeHandle window, int key, bool shift);

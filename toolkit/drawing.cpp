@@ -1,10 +1,29 @@
 #include "toolkit/drawing.h"
 
+#include <memory>
+#include <utility>
+
 #include "toolkit/backend.h"
+#include "toolkit/draw_history.h"
 #include "toolkit/gadgets.h"
 #include "toolkit/images.h"
 
 namespace tk {
+namespace {
+
+DrawOp Op(DrawOp::Kind kind, int x, int y, int w, int h, Color first, Color second = 0) {
+    DrawOp op;
+    op.kind = kind;
+    op.x = x;
+    op.y = y;
+    op.w = w;
+    op.h = h;
+    op.first = first;
+    op.second = second;
+    return op;
+}
+
+}  // namespace
 
 Drawing::Drawing(Surface* surface, NativeHandle canvas) : surface_(surface), canvas_(canvas) {}
 
@@ -36,24 +55,27 @@ int Drawing::Height() const {
 }
 
 void Drawing::Fill(int x, int y, int w, int h, Color color) {
-    if (surface_) FillRect(*surface_, x, y, w, h, color);
+    if (surface_) ApplyDrawing(*surface_, Op(DrawOp::Fill, x, y, w, h, color));
 }
 
 void Drawing::Outline(int x, int y, int w, int h, Color color) {
-    if (surface_) OutlineRect(*surface_, x, y, w, h, color);
+    if (surface_) ApplyDrawing(*surface_, Op(DrawOp::Outline, x, y, w, h, color));
 }
 
 void Drawing::Line(int x1, int y1, int x2, int y2, Color color) {
-    if (surface_) DrawLine(*surface_, x1, y1, x2, y2, color);
+    if (surface_) ApplyDrawing(*surface_, Op(DrawOp::Line, x1, y1, x2, y2, color));
 }
 
 void Drawing::HorizontalGradient(int x, int y, int w, int h, Color left, Color right) {
-    if (surface_) FillHorizontalGradient(*surface_, x, y, w, h, left, right);
+    if (surface_) ApplyDrawing(*surface_, Op(DrawOp::Gradient, x, y, w, h, left, right));
 }
 
 void Drawing::Image(ImageHandle image, int x, int y) {
     const Surface* src = ImageSurface(image);
-    if (surface_ && src && src != surface_) CopySurface(*surface_, *src, x, y);
+    if (!surface_ || !src || src == surface_) return;
+    DrawOp op = Op(DrawOp::Copy, x, y, 0, 0, 0);
+    op.source = std::make_shared<const Surface>(*src);  // the image may change or go
+    ApplyDrawing(*surface_, std::move(op));
 }
 
 void Drawing::SetFont(FontHandle font) {
@@ -61,15 +83,19 @@ void Drawing::SetFont(FontHandle font) {
 }
 
 void Drawing::Text(int x, int y, const std::u16string& text, Color front, Color back) {
-    if (surface_ && !text.empty())
-        backend::DrawText(*surface_, font_ ? font_ : backend::DefaultFont(), x, y, text, front,
-                          back, true);
+    if (!surface_ || text.empty()) return;
+    DrawOp op = Op(DrawOp::Text, x, y, 0, 0, front, back);
+    op.font = font_ ? font_ : backend::DefaultFont();
+    op.text = text;
+    ApplyDrawing(*surface_, std::move(op));
 }
 
 void Drawing::TransparentText(int x, int y, const std::u16string& text, Color front) {
-    if (surface_ && !text.empty())
-        backend::DrawText(*surface_, font_ ? font_ : backend::DefaultFont(), x, y, text, front, 0,
-                          false);
+    if (!surface_ || text.empty()) return;
+    DrawOp op = Op(DrawOp::TransparentText, x, y, 0, 0, front);
+    op.font = font_ ? font_ : backend::DefaultFont();
+    op.text = text;
+    ApplyDrawing(*surface_, std::move(op));
 }
 
 int Drawing::TextWidth(const std::u16string& text) const {

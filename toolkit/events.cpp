@@ -113,9 +113,8 @@ bool TakesWindowKeys(int window) {
 
 void AddWindowTimer(int window, int timer, int milliseconds) {
     if (!IsWindow(window)) return;
-    auto& running = State().runningTimers;
-    if (std::find(running.begin(), running.end(), std::pair{window, timer}) == running.end())
-        running.emplace_back(window, timer);
+    detail::EndScreenTimer(window, timer);
+    detail::NoteTimerRunning(window, timer);
     backend::StartTimer(WindowHandle(window), timer, milliseconds);
 }
 
@@ -124,6 +123,7 @@ void RemoveWindowTimer(int window, int timer) {
     auto it = std::find(running.begin(), running.end(), std::pair{window, timer});
     if (it == running.end()) return;
     running.erase(it);
+    detail::EndScreenTimer(window, timer);
     backend::StopTimer(WindowHandle(window), timer);
 }
 
@@ -176,6 +176,12 @@ void Dispatch(const Event& event) {
     }
     st.current = outer;
     RecordHandled(event.kind);
+}
+
+void NoteTimerRunning(int window, int timer) {
+    auto& running = State().runningTimers;
+    if (std::find(running.begin(), running.end(), std::pair{window, timer}) == running.end())
+        running.emplace_back(window, timer);
 }
 
 void DispatchPostedEvents() {

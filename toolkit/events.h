@@ -40,6 +40,15 @@ bool TakesWindowKeys(int window);
 void AddWindowTimer(int window, int timer, int milliseconds);
 void RemoveWindowTimer(int window, int timer);
 bool IsWindowTimerRunning(int window, int timer);
+// A window timer that follows the screen, one at a time: its events come
+// when the pointer or the pixels under it may have changed, at most once per
+// period, and not at all while both are still. Where the platform cannot
+// tell, it is an ordinary window timer of that period. Removed and asked
+// about as a window timer.
+void AddScreenTimer(int window, int timer, int milliseconds);
+// The timer that follows the screen is due for a change the platform cannot
+// see (what its handler shows has changed): as if the screen had changed.
+void NudgeScreenTimer();
 
 // Queues an event; it reaches its handlers only when WaitEvent next runs.
 void PostEvent(const Event& event);
@@ -55,6 +64,13 @@ void Dispatch(const Event& event);
 void DispatchPostedEvents();
 // Drops every binding of a gadget that is going away.
 void ForgetGadgetBindings(int gadget);
+// A timer event of the window and timer is about to be dispatched; false
+// when it is no event for the handlers.
+bool ScreenTimerFires(int window, int timer);
+// Ends the timer that follows the screen if it is this one.
+void EndScreenTimer(int window, int timer);
+// Marks a window timer as running (see IsWindowTimerRunning).
+void NoteTimerRunning(int window, int timer);
 // Stops the timers of a window that is going away and drops its timer and
 // key bindings.
 void ForgetWindowTimers(int window);

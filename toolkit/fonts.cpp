@@ -72,6 +72,13 @@ void FreeAllFonts() {
         FreeFont(Fonts().begin()->first);
 }
 
+bool IsLiveFont(FontHandle font) {
+    if (font == backend::DefaultFont()) return true;
+    for (const auto& [number, handle] : Fonts())
+        if (handle == font) return true;
+    return false;
+}
+
 }  // namespace detail
 
 }  // namespace tk

@@ -21,7 +21,9 @@ int FontCount();                // live fonts, for leak checks
 int PixelHeightForPoints(int points, int dpi);
 
 namespace detail {
+// Whether the handle is the default font or one of the loaded fonts now.
+bool IsLiveFont(FontHandle font);
 void FreeAllFonts();
-}
+}  // namespace detail
 
 }  // namespace tk

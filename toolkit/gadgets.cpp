@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "toolkit/backend.h"
+#include "toolkit/draw_history.h"
 #include "toolkit/events.h"
 #include "toolkit/images.h"
 #include "toolkit/windows.h"
@@ -487,7 +488,10 @@ void SetGadgetImage(int number, ImageHandle image) {
             g->surface.reset();
         backend::ShowImage(g->handle, g->surface.get());
     } else if (g->kind == GadgetKind::Canvas && g->surface && picture) {
-        CopySurface(*g->surface, *picture, 0, 0);
+        DrawOp copy;
+        copy.kind = DrawOp::Copy;
+        copy.source = std::make_shared<const Surface>(*picture);
+        ApplyDrawing(*g->surface, std::move(copy));
         backend::PresentCanvas(g->handle, *g->surface);
     }
 }

@@ -146,7 +146,8 @@ bool KeyPress(NativeHandle window, int key, bool shift) {
 
 void TimerEvent(NativeHandle window, int timer) {
     const int number = detail::WindowNumberOf(window);
-    if (number != detail::NoWindow) detail::Dispatch({EventKind::Timer, number, 0, 0, timer});
+    if (number != detail::NoWindow && detail::ScreenTimerFires(number, timer))
+        detail::Dispatch({EventKind::Timer, number, 0, 0, timer});
 }
 
 }  // namespace tk::core

@@ -63,6 +63,8 @@ Services& SystemServices() {
                              SamplePointerAtOnce,
                              backend::InstallMouseObserver,
                              backend::RemoveMouseObserver,
+                             backend::WantPressColors,
+                             backend::WatchScreen,
                              backend::ChooseColor,
                              backend::ChooseFont,
                              backend::ScreenReadable,
@@ -78,7 +80,10 @@ PointerSample SamplePointerBySteps(int radius) {
     sample.position = s.pointerPosition();
     const Point p = sample.position;
     sample.pixel = s.screenPixel(p.x, p.y);
-    sample.around = s.grabScreen({p.x - radius, p.y - radius, 2 * radius + 1, 2 * radius + 1});
+    if (radius > 0)
+        sample.around = s.grabScreen({p.x - radius, p.y - radius, 2 * radius + 1, 2 * radius + 1});
+    else  // the square is the pixel: no copy of the screen for it
+        sample.around = Surface(1, 1, sample.pixel < 0 ? 0 : sample.pixel);
     return sample;
 }
 

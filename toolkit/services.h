@@ -47,6 +47,11 @@ struct Services {
     // a time; false when the platform cannot (the tool runs on without).
     std::function<bool(MouseObserver observer)> installMouseObserver;
     std::function<void()> removeMouseObserver;
+    // Whether the observer's left presses come with the pixel under them.
+    std::function<void(bool want)> wantPressColors;
+    // Reports through core::ScreenMayHaveChanged when the pointer or the
+    // pixels under it may have changed, while on; false when it cannot.
+    std::function<bool(bool on)> watchScreen;
     // The modal colour dialog owned by the window, with the initial colour
     // selected and the custom colours shown and read back: the chosen colour,
     // or -1 when it is cancelled or closed.

@@ -1,5 +1,7 @@
 #include "toolkit/surface.h"
 
+#include "toolkit/draw_history.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -32,12 +34,23 @@ Surface::Surface(int w, int h, Color fill, double s)
       pixels(static_cast<std::size_t>(width) * height, PixelFromColor(fill)),
       logicalWidth(ClampedSize(w)),
       logicalHeight(ClampedSize(h)),
-      scale(s > 0 ? s : 1) {}
+      scale(s > 0 ? s : 1) {
+    history.width = logicalWidth;
+    history.height = logicalHeight;
+    history.fill = fill;
+}
 
 void Surface::Resize(int w, int h, Color fill) {
     Surface resized(w, h, fill, scale);
     CopySurface(resized, *this, 0, 0);
+    resized.history = std::move(history);
     *this = std::move(resized);
+    DrawOp op;
+    op.kind = DrawOp::Resize;
+    op.w = w;
+    op.h = h;
+    op.first = fill;
+    RecordDrawing(*this, std::move(op));
 }
 
 std::int64_t DeviceEdge(const Surface& s, std::int64_t v) {
@@ -156,6 +169,7 @@ void CopySurface(Surface& dst, const Surface& src, int x, int y) {
 }
 
 void EnlargeNearest(Surface& dst, const Surface& src, int factor) {
+    dst.history.complete = false;  // from pixels, not from drawing calls
     if (factor < 1) return;
     // Device columns and rows where each source pixel's block begins.
     const auto edges = [&](int count, int limit) {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "toolkit/types.h"
@@ -20,6 +22,29 @@ namespace tk {
 // the rounded edges, edge(v) = round(v x scale), so neighbouring shapes tile
 // without gaps and a one-pixel line becomes a crisp block line. At scale 1
 // logical and device pixels are the same.
+struct Surface;
+
+// One drawing call on a surface, in logical coordinates, kept so that the
+// picture can be drawn again at another scale (see draw_history.h).
+struct DrawOp {
+    enum Kind { Fill, Outline, Line, Gradient, Copy, Text, TransparentText, Resize };
+    Kind kind = Fill;
+    int x = 0, y = 0, w = 0, h = 0;  // Line: x1, y1, x2, y2
+    Color first = 0, second = 0;     // the colour; a gradient's right or a text's back
+    FontHandle font = 0;
+    std::u16string text;
+    std::shared_ptr<const Surface> source;  // Copy: the picture as it was copied
+};
+
+// The drawing calls that made a surface's picture, from a blank surface of
+// a size and colour; incomplete once something drew on it otherwise.
+struct DrawHistory {
+    std::vector<DrawOp> ops;
+    int width = 0, height = 0;
+    Color fill = 0;
+    bool complete = true;
+};
+
 struct Surface {
     int width = 0;  // device pixels
     int height = 0;
@@ -27,6 +52,7 @@ struct Surface {
     int logicalWidth = 0;
     int logicalHeight = 0;
     double scale = 1;
+    DrawHistory history;
 
     Surface() = default;
     Surface(int w, int h, Color fill, double scale = 1);

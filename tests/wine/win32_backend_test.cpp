@@ -56,6 +56,7 @@ TEST(Win32MouseHook, ThePickIsThePixelUnderThePressAsItCame) {
     const int x = 160, y = 140;
     ASSERT_TRUE(ScreenShows(x, y, Red));
     ASSERT_TRUE(tk::backend::InstallMouseObserver(Observe));
+    tk::backend::WantPressColors(true);
     pressesSeen = 0;
 
     Press(x, y, MOUSEEVENTF_LEFTDOWN);
@@ -69,6 +70,7 @@ TEST(Win32MouseHook, ThePickIsThePixelUnderThePressAsItCame) {
         tk::backend::ProcessEvents(false);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    tk::backend::WantPressColors(false);
     tk::backend::RemoveMouseObserver();
     tk::CloseWindow(Win);
     ASSERT_EQ(pressesSeen, 1);
@@ -76,6 +78,24 @@ TEST(Win32MouseHook, ThePickIsThePixelUnderThePressAsItCame) {
     EXPECT_TRUE(seen.hasPosition && seen.position.x == x && seen.position.y == y);
     EXPECT_TRUE(seen.hasColor) << "the hook read no pixel";
     EXPECT_EQ(picked, Red);
+}
+
+// While no pick is wanted (the picker idle), a press anywhere is still seen,
+// but the hook reads no pixel for it.
+TEST(Win32MouseHook, WhileNoPickIsWantedThePressBringsNoPixel) {
+    ASSERT_TRUE(tk::backend::InstallMouseObserver(Observe));
+    tk::backend::WantPressColors(false);
+    pressesSeen = 0;
+    Press(200, 200, MOUSEEVENTF_LEFTDOWN);
+    Press(200, 200, MOUSEEVENTF_LEFTUP);
+    for (int i = 0; i < 50 && pressesSeen == 0; ++i) {
+        tk::backend::ProcessEvents(false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    tk::backend::RemoveMouseObserver();
+    ASSERT_EQ(pressesSeen, 1);
+    EXPECT_TRUE(seen.hasPosition);
+    EXPECT_FALSE(seen.hasColor);
 }
 
 // No resize border, no maximise box, and the limits the system asks for are
@@ -129,6 +149,38 @@ TEST(Win32Backend, DoesWhatTheContractSaysOnEveryPlatform) {
     tk::SuspendWindowUpdates(Win, false);
     EXPECT_TRUE(tk::IsWindowVisible(Win));
     tk::backend::DestroyGadget(field);
+    tk::CloseWindow(Win);
+}
+
+// A move to a monitor of another dpi (WM_DPICHANGED): the canvases are
+// drawn anew at the new scale, as a start there draws them, not stretched.
+TEST(Win32Windows, ADpiChangeDrawsCanvasesAnewAtTheNewScale) {
+    constexpr int Canvas = 5;
+    ASSERT_NE(tk::NewWindow(Win, 100, 100, 120, 80, u"dpi", tk::WindowHidden), 0);
+    ASSERT_NE(tk::NewCanvas(Canvas, 10, 10, 60, 30, 0), 0);
+    const double before = tk::backend::DeviceScale(tk::WindowHandle(Win));
+    {
+        tk::Drawing d = tk::Drawing::OnCanvas(Canvas);
+        d.Fill(0, 0, 60, 30, Red);
+        d.Line(0, 29, 59, 0, Blue);
+        d.Outline(3, 3, 20, 10, 0x00FF00);
+    }
+    const double after = before == 2 ? 1.5 : 2;
+    HWND window = tk::win32::Win32Hwnd(tk::WindowHandle(Win));
+    RECT suggested{100, 100, 100 + std::lround(120 * after), 100 + std::lround(80 * after)};
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(UINT(96 * after), UINT(96 * after)),
+                 reinterpret_cast<LPARAM>(&suggested));
+    const tk::Gadget* canvas = tk::FindGadget(Canvas);
+    ASSERT_TRUE(canvas && canvas->surface);
+    tk::Surface expected(60, 30, 0, after);
+    tk::FillRect(expected, 0, 0, 60, 30, Red);
+    tk::DrawLine(expected, 0, 29, 59, 0, Blue);
+    tk::OutlineRect(expected, 3, 3, 20, 10, 0x00FF00);
+    EXPECT_EQ(canvas->surface->scale, after);
+    EXPECT_TRUE(canvas->surface->pixels == expected.pixels);
+    // Back to where it was, for the tests that follow.
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(UINT(96 * before), UINT(96 * before)),
+                 reinterpret_cast<LPARAM>(&suggested));
     tk::CloseWindow(Win);
 }
 

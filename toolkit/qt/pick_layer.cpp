@@ -32,8 +32,10 @@ namespace {
 void FollowPointer(const QPointF& global) {
     ScreenPicture* held = HeldScreenPicture();
     if (!held) return;
-    if (const auto at = PicturePointAt(held->monitors, global.x(), global.y()))
+    if (const auto at = PicturePointAt(held->monitors, global.x(), global.y())) {
         MovePicturePointer(*at);
+        core::ScreenMayHaveChanged();  // the readout follows at once, not on a poll
+    }
 }
 
 class PickLayer : public QWidget {

@@ -9,7 +9,8 @@
 //   [x] timers: one QTimer per (window, timer number)
 //   [x] pointer: XQueryPointer and XWarpPointer on the second X connection,
 //       QCursor off X11; picking keys through an application event filter
-//   [x] screen: XGetImage and XInput 2 raw presses on a second X connection
+//   [x] screen: reads, XInput 2 raw presses and motion, RandR and DAMAGE on
+//       a second X connection of our own (x11_connection.h and its x11_ files)
 //   [x] accessibility: an accessible interface for the canvases (a factory),
 //       names on the native widgets, change events; Tab through the canvases
 //   [x] desktop pick: the desktop portal's Screenshot.PickColor over D-Bus,
@@ -40,33 +41,14 @@
 #include "toolkit/mouse_observer.h"
 
 class QApplication;
-class QSocketNotifier;
-struct _XDisplay;  // Xlib's display; its header stays out of Qt code
 
 namespace tk::qt {
-
-// The picker's reads of the screen around the pointer (x11_screen.cpp).
-struct X11Sampler {
-    Point lastPointer{-1, -1};  // where the last sample found it
-    unsigned shmSegment = 0;
-    unsigned char* shmMemory = nullptr;
-    std::size_t shmSize = 0;
-    bool shmFailed = false;  // no shared memory with this server
-};
 
 struct QtState {
     std::unique_ptr<QApplication> app;
     std::unique_ptr<QFont> defaultFont;
     std::map<std::pair<NativeHandle, int>, std::unique_ptr<QTimer>> timers;
-    // A connection of our own to the X server, for reading the screen and
-    // watching presses anywhere; opened on first use, null off X11.
-    _XDisplay* x11 = nullptr;
-    bool x11Tried = false;
-    int xinputOpcode = -1;
-    MouseObserver observer = nullptr;
     InputTime inputTime = 0;  // of the latest press, release or key taken in
-    std::unique_ptr<QSocketNotifier> observerNotifier;
-    X11Sampler sampler;
     // The portal requests open now (portal_request.h), and the pick layer's
     // windows, one per monitor, while a picture of the screen is held.
     QPointer<QObject> colorRequest;
@@ -76,7 +58,7 @@ struct QtState {
     MouseObserver pickPresses = nullptr;
 };
 
-// Closes our own X connection (at shutdown).
+// Our own X connection is opened on first use and closed at shutdown.
 void X11Close();
 // The pointer's place on the screen read over our own X connection, which
 // the picker's ticks already use: one thread and no wake-up of Qt's event
@@ -109,6 +91,10 @@ int KeyCodeOf(int qtKey);
 bool QtIsCanvas(const QObject* object);
 // Makes the canvases answer assistive technology (at start-up).
 void InstallAccessibility();
+// Whether RandR names a primary monitor, and where it is (physical pixels);
+// Unknown off X11 or where the server has no monitors.
+enum class X11Primary { Unknown, Missing, Found };
+X11Primary X11PrimaryMonitor(Rect& primary);
 
 // What one read of the root window over our own X connection gives.
 enum class X11Probe { NoConnection, Fails, Blank, Reads };

@@ -70,6 +70,37 @@ void UseSansSerifDefault() {
     QApplication::setFont(font);
 }
 
+// The screen whose physical area holds the point; Qt's own screens keep
+// their top-left corners where they are in physical pixels.
+const QScreen* ScreenAtPhysical(Point p) {
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect logical = screen->geometry();
+        if (QRect(logical.topLeft(), logical.size() * screen->devicePixelRatio())
+                .contains(p.x, p.y))
+            return screen;
+    }
+    return nullptr;
+}
+
+// Where new windows go: the primary monitor, or where none is named, the one
+// under the pointer.
+const QScreen* PlacementScreen() {
+    Rect primary;
+    Point pointer;
+    const QScreen* screen = nullptr;
+    switch (X11PrimaryMonitor(primary)) {
+        case X11Primary::Found:
+            screen = ScreenAtPhysical({primary.x, primary.y});
+            break;
+        case X11Primary::Missing:
+            if (X11PointerPosition(pointer)) screen = ScreenAtPhysical(pointer);
+            break;
+        case X11Primary::Unknown:
+            break;
+    }
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
 }  // namespace
 }  // namespace tk::qt
 
@@ -135,7 +166,9 @@ void StartTimer(NativeHandle window, int timer, int milliseconds) {
 }
 
 void StopTimer(NativeHandle window, int timer) {
-    QtBackend().timers.erase({window, timer});
+    // Stopped, not deleted: this may run in the timer's own timeout.
+    const auto& timers = QtBackend().timers;
+    if (const auto it = timers.find({window, timer}); it != timers.end()) it->second->stop();
 }
 
 Size PrimaryScreenSize() {
@@ -146,7 +179,7 @@ Size PrimaryScreenSize() {
 }
 
 Rect PrimaryWorkArea() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QScreen* screen = PlacementScreen();
     if (!screen) return {};
     const QRect area = screen->availableGeometry();
     return {area.x(), area.y(), area.width(), area.height()};

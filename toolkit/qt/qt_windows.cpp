@@ -24,6 +24,13 @@ class QtWindow : public QWidget {
         event->ignore();
         core::CloseRequest(QtHandle(this));
     }
+    // Sent to the window and its children once it lies on another screen,
+    // which may have another scale (QT_SCREEN_SCALE_FACTORS).
+    bool event(QEvent* event) override {
+        const bool handled = QWidget::event(event);
+        if (event->type() == QEvent::ScreenChangeInternal) core::WindowScaleChanged(QtHandle(this));
+        return handled;
+    }
 };
 
 xcb_atom_t QtAtom(xcb_connection_t* c, const char* name) {

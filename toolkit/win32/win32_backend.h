@@ -106,6 +106,7 @@ struct Win32State {
     unsigned gadgetsMade = 0;
     HHOOK hook = nullptr;
     MouseObserver observer = nullptr;
+    bool pressColors = false;        // the hook reads the pixel under left presses
     std::deque<MousePress> presses;  // seen by the hook, not yet reported
 };
 
@@ -141,7 +142,7 @@ void Win32ReportPress();
 
 // Display scale (win32_dpi.cpp).
 // Asks for per-monitor awareness (where the manifest was not read) and takes
-// the primary display's scale.
+// the scale of the primary monitor, where the main window starts.
 void Win32InitScale();
 // WM_DPICHANGED: every window and gadget re-placed and every font remade at
 // the new scale, the window at the place the system suggests.

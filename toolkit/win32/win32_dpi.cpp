@@ -21,7 +21,27 @@ F User32Call(const char* name) {
                   : nullptr;
 }
 
+// The primary monitor's own dpi (Windows 8.1 on), which per-monitor
+// awareness gives; the system's dpi is fixed at sign-in and may be another
+// monitor's.
+double PrimaryMonitorScale() {
+    using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+    HMODULE shcore = LoadLibraryW(L"shcore.dll");
+    if (!shcore) return 0;
+    const auto forMonitor = reinterpret_cast<GetDpiForMonitorFn>(
+        reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")));
+    UINT dpiX = 0, dpiY = 0;
+    constexpr int EffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
+    const bool known = forMonitor &&
+                       forMonitor(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), EffectiveDpi,
+                                  &dpiX, &dpiY) == S_OK &&
+                       dpiY > 0;
+    FreeLibrary(shcore);
+    return known ? dpiY / LayoutDpi : 0;
+}
+
 double SystemScale() {
+    if (const double monitor = PrimaryMonitorScale(); monitor > 0) return monitor;
     using GetDpiForSystemFn = UINT(WINAPI*)();
     if (const auto forSystem = User32Call<GetDpiForSystemFn>("GetDpiForSystem"))
         if (const UINT dpi = forSystem(); dpi > 0) return dpi / LayoutDpi;
@@ -91,6 +111,8 @@ void Win32OnDpiChanged(HWND window, WPARAM wParam, const RECT* suggested) {
         SetWindowPos(hwnd, nullptr, outer.left, outer.top, Win32Px(top.logical.width),
                      Win32Px(top.logical.height),
                      SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+        // Canvases drawn anew at the new scale, not stretched from the old.
+        core::WindowScaleChanged(Win32Handle(hwnd));
         RedrawWindow(hwnd, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
     }
 }

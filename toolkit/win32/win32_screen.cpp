@@ -1,8 +1,9 @@
 // The screen as GDI has it, and presses anywhere seen by a low-level mouse
 // hook. The hook reads the pixel under a left press before it passes the
 // press on, so the pick shows the screen as it was clicked, not the window
-// under it repainting; the observer runs when the loop takes the note from
-// the queue.
+// under it repainting (only while a pick is wanted: otherwise every click
+// anywhere would pay for a read); the observer runs when the loop takes the
+// note from the queue.
 #include <algorithm>
 
 #include "toolkit/backend.h"
@@ -21,7 +22,7 @@ LRESULT CALLBACK MouseHookProc(int code, WPARAM wParam, LPARAM lParam) {
         press.hasPosition = true;
         press.position = {info->pt.x, info->pt.y};
         press.time = info->time;
-        if (press.button == ObservedButton::Left) {
+        if (press.button == ObservedButton::Left && st.pressColors) {
             press.color = backend::ScreenPixel(info->pt.x, info->pt.y);
             press.hasColor = true;
         }
@@ -104,12 +105,22 @@ bool InstallMouseObserver(MouseObserver observer) {
     return true;
 }
 
+void WantPressColors(bool want) {
+    Win32Backend().pressColors = want;
+}
+
 void RemoveMouseObserver() {
     Win32State& st = Win32Backend();
     st.observer = nullptr;
     st.presses.clear();
     if (st.hook) UnhookWindowsHookEx(st.hook);
     st.hook = nullptr;
+}
+
+// Nothing here tells of the pointer's moves and the screen's drawing without
+// a hook of every message; the picker keeps its fixed pace.
+bool WatchScreen(bool on) {
+    return !on;
 }
 
 // Windows reads the screen directly everywhere: there is no desktop picker

@@ -1,0 +1,19 @@
+// A picture kept as the drawing calls that made it, so that a canvas moved
+// to a display of another scale is drawn anew at that scale, pixel for pixel
+// what drawing it there from the start gives, instead of being stretched.
+#pragma once
+
+#include "toolkit/surface.h"
+
+namespace tk {
+
+// Notes a drawing call just made on the surface. An opaque call forgets the
+// calls whose pixels it covers whole; one that covers the surface forgets all.
+void RecordDrawing(Surface& s, DrawOp op);
+// Makes the call on the surface and notes it.
+void ApplyDrawing(Surface& s, DrawOp op);
+// The picture at another scale: drawn anew from its history, or resampled
+// where the history is incomplete.
+Surface Redrawn(const Surface& s, double scale);
+
+}  // namespace tk

@@ -1,0 +1,204 @@
+// Our own X connection: opened once, its socket watched by the Qt loop, its
+// events read here and handed on. xcb owns its event queue, so the error of
+// a request of ours comes back to us, as a failed reply or an error among the
+// events, and never reaches Xlib's process-wide handler (which would end the
+// process). RandR keeps the screen's size current as monitors come and go.
+#include <QGuiApplication>
+#include <QMetaObject>
+#include <QSocketNotifier>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "toolkit/backend.h"
+#include "toolkit/qt/qt_backend.h"
+#include "toolkit/qt/x11_connection.h"
+
+// X11 last: its macros would spoil the Qt headers.
+#include <X11/Xlib-xcb.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
+#include <xcb/damage.h>
+#include <xcb/randr.h>
+
+namespace tk::qt {
+namespace {
+
+Rect RootGeometry(xcb_connection_t* c, xcb_window_t root) {
+    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, root), nullptr);
+    if (!g) return {};
+    const Rect r{0, 0, g->width, g->height};
+    free(g);
+    return r;
+}
+
+void FollowScreenChanges(X11State& x) {
+    const xcb_query_extension_reply_t* ext = xcb_get_extension_data(x.connection, &xcb_randr_id);
+    if (!ext || !ext->present) return;
+    xcb_randr_query_version_reply_t* version = xcb_randr_query_version_reply(
+        x.connection, xcb_randr_query_version(x.connection, 1, 5), nullptr);
+    if (!version) return;
+    x.randrMonitors = version->major_version > 1 || version->minor_version >= 5;
+    free(version);
+    x.randrFirstEvent = ext->first_event;
+    x.randr = true;
+    xcb_randr_select_input(x.connection, x.root, XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE);
+}
+
+void PrepareDamage(X11State& x) {
+    const xcb_query_extension_reply_t* ext = xcb_get_extension_data(x.connection, &xcb_damage_id);
+    if (!ext || !ext->present) return;
+    // The version must be agreed before the extension takes any other request.
+    xcb_damage_query_version_reply_t* version = xcb_damage_query_version_reply(
+        x.connection, xcb_damage_query_version(x.connection, 1, 1), nullptr);
+    if (!version) return;
+    free(version);
+    x.damageFirstEvent = ext->first_event;
+    x.damageReady = true;
+}
+
+void HandleEvent(X11State& x, const xcb_generic_event_t* e) {
+    const std::uint8_t type = e->response_type & 0x7F;
+    if (type == 0) return;  // an error of one of our own requests: its caller saw it fail
+    if (type == XCB_GE_GENERIC) {
+        const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(e);
+        if (generic->extension != x.xinputOpcode) return;
+        if (generic->event_type == XI_RawButtonPress) X11HandleRawPress(e);
+        if (generic->event_type == XI_RawMotion) X11HandleRawMotion();
+    } else if (x.randr && type == x.randrFirstEvent + XCB_RANDR_SCREEN_CHANGE_NOTIFY) {
+        x.screen = RootGeometry(x.connection, x.root);
+    } else if (x.damageReady && type == x.damageFirstEvent + XCB_DAMAGE_NOTIFY) {
+        const auto* d = reinterpret_cast<const xcb_damage_notify_event_t*>(e);
+        X11HandleDamage({d->area.x, d->area.y, d->area.width, d->area.height}, d->level);
+    }
+}
+
+void HandleHeldEvents() {
+    X11State& x = X11();
+    x.handlingLater = false;
+    while (!x.held.empty()) {
+        xcb_generic_event_t* e = x.held.front();
+        x.held.pop_front();
+        HandleEvent(x, e);
+        free(e);
+    }
+}
+
+void HandleEvents() {
+    X11State& x = X11();
+    if (!x.connection) return;
+    HandleHeldEvents();
+    while (xcb_generic_event_t* e = xcb_poll_for_event(x.connection)) {
+        HandleEvent(x, e);
+        free(e);
+    }
+    // A server that went away leaves the socket readable for good.
+    if (xcb_connection_has_error(x.connection) && x.notifier) x.notifier->setEnabled(false);
+}
+
+}  // namespace
+
+X11State& X11() {
+    static X11State state;
+    return state;
+}
+
+bool X11Open() {
+    X11State& x = X11();
+    if (x.tried) return x.display != nullptr;
+    x.tried = true;
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) return false;
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return false;
+    XSetEventQueueOwner(d, XCBOwnsEventQueue);
+    x.display = d;
+    x.connection = XGetXCBConnection(d);
+    x.root = static_cast<xcb_window_t>(DefaultRootWindow(d));
+    x.screen = RootGeometry(x.connection, x.root);
+    int event = 0, error = 0;
+    x.xinputReady = XQueryExtension(d, "XInputExtension", &x.xinputOpcode, &event, &error);
+    FollowScreenChanges(x);
+    PrepareDamage(x);
+    xcb_flush(x.connection);
+    x.notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(x.connection),
+                                                   QSocketNotifier::Read);
+    QObject::connect(x.notifier.get(), &QSocketNotifier::activated, [] { HandleEvents(); });
+    X11HandleHeldEventsLater();
+    return true;
+}
+
+void X11HandleHeldEventsLater() {
+    X11State& x = X11();
+    if (!x.connection) return;
+    while (xcb_generic_event_t* e = xcb_poll_for_queued_event(x.connection))
+        x.held.push_back(e);
+    if (x.held.empty() || x.handlingLater) return;
+    x.handlingLater = true;
+    QMetaObject::invokeMethod(qApp, HandleHeldEvents, Qt::QueuedConnection);
+}
+
+bool X11SelectRawEvents() {
+    X11State& x = X11();
+    if (!x.display || !x.xinputReady) return false;
+    // 2.2 or later: a client that announces only 2.0 gets no raw events
+    // while another program holds a pointer grab (an open menu, a drag).
+    int major = 2, minor = 2;
+    if (XIQueryVersion(x.display, &major, &minor) != Success) {
+        x.xinputReady = false;
+        return false;
+    }
+    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+    if (x.observer) XISetMask(bits, XI_RawButtonPress);
+    if (x.watching) XISetMask(bits, XI_RawMotion);
+    XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
+    const bool ok = XISelectEvents(x.display, x.root, &mask, 1) == Success;
+    XFlush(x.display);           // Xlib's own buffer, which xcb_flush does not send
+    X11HandleHeldEventsLater();  // the version query waited for its reply
+    return ok;
+}
+
+X11Primary X11PrimaryMonitor(Rect& primary) {
+    X11State& x = X11();
+    if (!X11Open() || !x.randrMonitors) return X11Primary::Unknown;
+    xcb_randr_get_monitors_reply_t* monitors = xcb_randr_get_monitors_reply(
+        x.connection, xcb_randr_get_monitors(x.connection, x.root, 1), nullptr);
+    X11HandleHeldEventsLater();
+    if (!monitors) return X11Primary::Unknown;
+    X11Primary found = X11Primary::Missing;
+    for (auto it = xcb_randr_get_monitors_monitors_iterator(monitors); it.rem;
+         xcb_randr_monitor_info_next(&it))
+        if (it.data->primary) {
+            primary = {it.data->x, it.data->y, it.data->width, it.data->height};
+            found = X11Primary::Found;
+        }
+    free(monitors);
+    return found;
+}
+
+bool X11OnScreen(Point p) {
+    const Rect& s = X11().screen;
+    return p.x >= s.x && p.y >= s.y && p.x - s.x < s.width && p.y - s.y < s.height;
+}
+
+Rect X11ClipToScreen(const Rect& a) {
+    const Rect& b = X11().screen;
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const auto x1 = std::min(std::int64_t{a.x} + a.width, std::int64_t{b.x} + b.width);
+    const auto y1 = std::min(std::int64_t{a.y} + a.height, std::int64_t{b.y} + b.height);
+    return {x0, y0, static_cast<int>(std::max<std::int64_t>(0, x1 - x0)),
+            static_cast<int>(std::max<std::int64_t>(0, y1 - y0))};
+}
+
+void X11Close() {
+    X11State& x = X11();
+    backend::RemoveMouseObserver();
+    backend::WatchScreen(false);
+    X11ReleaseSampler();
+    for (xcb_generic_event_t* e : x.held)
+        free(e);
+    x.notifier.reset();
+    if (x.display) XCloseDisplay(x.display);
+    x = X11State{};
+}
+
+}  // namespace tk::qt

@@ -1,0 +1,88 @@
+// Private to the X11 files of the Qt backend: the X connection of our own
+// that reads the screen and watches the pointer, apart from Qt's. One owner
+// (x11_connection.cpp) opens it, follows the screen's size through RandR and
+// hands each event it reads to the file that asked for it; the errors of our
+// own requests on it are ours, never a process-wide handler's.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+
+#include "toolkit/mouse_observer.h"
+#include "toolkit/surface.h"
+#include "toolkit/types.h"
+
+class QSocketNotifier;
+struct _XDisplay;  // Xlib's display; its header stays out of Qt code
+
+namespace tk::qt {
+
+// The picker's reads of the screen around the pointer (x11_sampler.cpp).
+struct X11Sampler {
+    Point lastPointer{-1, -1};  // where the last sample found it
+    int lastRadius = 0;         // and the half side of the square read around it
+    bool moved = false;         // the pointer has moved since (raw motion, a warp of ours)
+    unsigned shmSegment = 0;
+    unsigned char* shmMemory = nullptr;
+    std::size_t shmSize = 0;
+    bool shmFailed = false;  // no shared memory with this server
+};
+
+struct X11State {
+    _XDisplay* display = nullptr;  // null off X11 or when the server is gone
+    xcb_connection_t* connection = nullptr;
+    bool tried = false;
+    xcb_window_t root = 0;
+    Rect screen;  // the root window as it is now
+    std::unique_ptr<QSocketNotifier> notifier;
+    // Events read off the socket while waiting for a reply, handled once the
+    // loop runs again.
+    std::deque<xcb_generic_event_t*> held;
+    bool handlingLater = false;
+
+    // XInput 2 raw events: presses for the observer, motion for the watch.
+    int xinputOpcode = -1;
+    bool xinputReady = false;
+    MouseObserver observer = nullptr;
+    bool pressColors = false;  // read the pixel under each left press
+    bool watching = false;
+
+    // Screen changes (RandR) and drawing (DAMAGE).
+    std::uint8_t randrFirstEvent = 0;
+    bool randr = false;
+    bool randrMonitors = false;  // RandR 1.5: monitors, and which is primary
+    std::uint8_t damageFirstEvent = 0;
+    bool damageReady = false;
+    std::uint32_t damage = 0;  // the root window's damage object while watching
+
+    X11Sampler sampler;
+};
+
+X11State& X11();
+// Our connection, opened on first use; false off X11.
+bool X11Open();
+// After a round trip: events it read off the socket are handled once the
+// loop runs again.
+void X11HandleHeldEventsLater();
+// Selects the raw events the observer and the watch need, both at once (the
+// root window keeps one mask per client). False when the server refuses.
+bool X11SelectRawEvents();
+// Whether the point lies on the screen as it is now.
+bool X11OnScreen(Point p);
+// The part of the area on the screen as it is now.
+Rect X11ClipToScreen(const Rect& area);
+
+// Reads the area of the screen into a surface of its size (black off the
+// screen); false when nothing of it could be read.
+bool X11ReadArea(const Rect& area, Surface& into);  // x11_sampler.cpp
+
+// Event handlers of the other X11 files.
+void X11HandleRawPress(const void* rawEvent);                // x11_press_observer.cpp
+void X11HandleRawMotion();                                   // x11_screen_watch.cpp
+void X11HandleDamage(const Rect& area, std::uint8_t level);  // x11_screen_watch.cpp
+
+}  // namespace tk::qt
