@@ -106,6 +106,13 @@ def wait_until(predicate, seconds=5.0):
     return predicate()
 
 
+def move_as_a_hand_does(x, y):
+    """A warp there but for the last pixel, which the device moves: a warp alone moves no
+    device, and the armed picker follows the device's motion."""
+    subprocess.run(["xdotool", "mousemove", "--sync", str(x - 1), str(y),
+                    "mousemove_relative", "--sync", "--", "1", "0"], check=True)
+
+
 def keys(*names):
     subprocess.run(["xdotool", "key", "--delay", "60", *names], check=True)
 
@@ -328,7 +335,7 @@ class RunningTool(unittest.TestCase):
         moves = 0
         while time.monotonic() - start < 3.0:
             x, y = spots[moves % 2]
-            subprocess.run(["xdotool", "mousemove", str(x), str(y)], check=True)
+            move_as_a_hand_does(x, y)
             moves += 1
             pump(0.03)
         pump(0.6)
@@ -338,7 +345,8 @@ class RunningTool(unittest.TestCase):
 
         # The pick is told at once, with the picked code.
         x, y = spots[0]
-        subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], check=True)
+        move_as_a_hand_does(x, y)
+        subprocess.run(["xdotool", "click", "1"], check=True)
         self.assertTrue(wait_until(lambda: not states(box).contains(pyatspi.STATE_CHECKED)))
         picked = text_of(field)
         self.assertTrue(wait_until(lambda: [

@@ -45,13 +45,17 @@ class AppTest : public ::testing::Test {
         return {origin.x + ScaledOffset(p.x), origin.y + ScaledOffset(p.y)};
     }
     // Waits for the move to happen; one to where the pointer already is would
-    // never come.
+    // never come. A warp there but for the last pixel, which the device moves
+    // as a hand does: a warp alone moves no device, and the armed picker
+    // follows the device's motion.
     static void MoveTo(Point screen) {
         const std::string there =
             "X=" + std::to_string(screen.x) + "\nY=" + std::to_string(screen.y);
         if (RunCommand("xdotool getmouselocation --shell").value_or("").starts_with(there)) return;
-        ASSERT_TRUE(RunCommand("xdotool mousemove --sync " + std::to_string(screen.x) + " " +
-                               std::to_string(screen.y)));
+        const int step = screen.x > 0 ? 1 : -1;
+        ASSERT_TRUE(RunCommand("xdotool mousemove --sync " + std::to_string(screen.x - step) +
+                               " " + std::to_string(screen.y) + " mousemove_relative --sync -- " +
+                               std::to_string(step) + " 0"));
     }
     static void ClickAt(Point screen, int button = 1) {
         MoveTo(screen);
