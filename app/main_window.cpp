@@ -146,7 +146,6 @@ void CreateMainWindowGadgets() {
                           ? tk::GadgetY(previousPanel) + tk::GadgetHeight(previousPanel)
                           : row.y;
         CreateGadget(row, y);
-        PaintSurface(row.number);  // its first painting, in the palette of the start
         if (row.kind == Kind::Panel) openPanel = row.number;
         if (row.parent == WindowItself) previousPanel = row.number;
     }
