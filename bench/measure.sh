@@ -13,9 +13,12 @@ out=$3
 probe="$build/tintwell-startup-probe"
 
 # Each program's main window, by its title.
-declare -A command=([tintwell]="$build/tintwell" [gpick]="$(command -v gpick)" [gcolor3]="$(command -v gcolor3)")
-declare -A title=([tintwell]="Tintwell v7" [gpick]="New palette - Gpick" [gcolor3]="Color Picker")
-apps=(tintwell gpick gcolor3)
+# qtform is the floor: a plain Qt form of the tool's size, built beside it.
+declare -A command=([tintwell]="$build/tintwell" [qtform]="$build/tintwell-qt-form"
+    [gpick]="$(command -v gpick)" [gcolor3]="$(command -v gcolor3)")
+declare -A title=([tintwell]="Tintwell v7" [qtform]="Qt form" [gpick]="New palette - Gpick"
+    [gcolor3]="Color Picker")
+apps=(tintwell qtform gpick gcolor3)
 
 start() {
     local app=$1 line
