@@ -11,15 +11,12 @@
 #include <thread>
 
 #include "tests/e2e/running_app.h"
+#include "tests/e2e/window_points.h"
 
 namespace e2e {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-struct Point {
-    int x, y;
-};
 
 class AppTest : public ::testing::Test {
   protected:
@@ -53,8 +50,8 @@ class AppTest : public ::testing::Test {
             "X=" + std::to_string(screen.x) + "\nY=" + std::to_string(screen.y);
         if (RunCommand("xdotool getmouselocation --shell").value_or("").starts_with(there)) return;
         const int step = screen.x > 0 ? 1 : -1;
-        ASSERT_TRUE(RunCommand("xdotool mousemove --sync " + std::to_string(screen.x - step) +
-                               " " + std::to_string(screen.y) + " mousemove_relative --sync -- " +
+        ASSERT_TRUE(RunCommand("xdotool mousemove --sync " + std::to_string(screen.x - step) + " " +
+                               std::to_string(screen.y) + " mousemove_relative --sync -- " +
                                std::to_string(step) + " 0"));
     }
     static void ClickAt(Point screen, int button = 1) {

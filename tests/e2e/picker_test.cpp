@@ -17,9 +17,9 @@ using e2e::Point;
 using namespace std::chrono_literals;
 
 constexpr QRgb Desktop = 0x1A2B3C;  // red 26, green 43, blue 60
-constexpr Point PickerCheck{1 + 33 + 10, 640 - 1 + 9};
-constexpr Point SwatchInside{1 + 33 + 5, 640 + 28 + 5};
-constexpr Point PickField{1 + 234 + 70, 640 + 62 + 9};
+using e2e::PickerCheck;
+using e2e::PickField;
+using e2e::SwatchInside;
 constexpr Point PickPb{1 + 234 + 21, 640 + 28 + 11};
 constexpr Point PickWeb{1 + 286 + 21, 640 + 28 + 11};
 constexpr Point PickRgb{1 + 336 + 21, 640 + 28 + 11};

@@ -29,6 +29,7 @@
 #include <thread>
 
 #include "tests/e2e/running_app.h"
+#include "tests/e2e/window_points.h"
 #ifdef TINTWELL_TEST_POINTER_CLIENT
 #include "tools/test_pointer_client.h"
 #endif
@@ -42,17 +43,15 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-struct Point {
-    int x, y;
-};
+using e2e::PickerCheck;
+using e2e::PickField;
+using e2e::Point;
+using e2e::SwatchInside;
 
 // Window points, as in the other end-to-end tests.
 constexpr Point TitleBar{150, 20};
 constexpr Point CloseFill{357, 4};
 constexpr Point StripBack{21, 50};
-constexpr Point PickerCheck{1 + 33 + 10, 640 - 1 + 9};
-constexpr Point SwatchInside{1 + 33 + 5, 640 + 28 + 5};
-constexpr Point PickField{1 + 234 + 70, 640 + 62 + 9};
 constexpr QRgb LightStrip = 0xE5E4E5;
 constexpr QRgb DarkStrip = 0x2E2821;
 constexpr QRgb PortalColor = 0x2A6F97;  // the stand-in's answer: 42, 111, 151
@@ -461,6 +460,21 @@ class PickLayerTest : public WaylandTest {
         XSync(display.get(), False);
         WaylandTest::TearDown();
     }
+    // A middle click shows the magnifier: its middle block is the colour, the
+    // block left of it (one pixel of the picture) the desktop.
+    void ExpectMagnifiedBesideTheDesktop(QRgb color) {
+        ASSERT_TRUE(pointer->Click(MiddleButton));
+        std::optional<::Window> magnifier;
+        ASSERT_TRUE(Within(3s, [&] { return (magnifier = Magnifier()).has_value(); }));
+        std::optional<QRgb> middle, left;
+        Within(3s, [&] {
+            middle = PixelOf(*magnifier, {1 + 100, 1 + 100});
+            left = PixelOf(*magnifier, {1 + 90, 1 + 100});
+            return middle == color && left == Desktop;
+        });
+        EXPECT_EQ(Hex(middle.value_or(0)), Hex(color));
+        EXPECT_EQ(Hex(left.value_or(0)), Hex(Desktop));
+    }
     // Ticks the box and waits for the layer with the readout live.
     void StartPicking() {
         At(PickerCheck, "click 1");
@@ -482,17 +496,7 @@ TEST_F(PickLayerTest, TheReadoutAndTheMagnifierFollowThePointerAndALeftPressPick
     // On the patch's left column: the middle block is the patch, the block
     // left of it the desktop.
     ASSERT_TRUE(pointer->Glide(Patch.x, Patch.y + 100));
-    ASSERT_TRUE(pointer->Click(MiddleButton));
-    std::optional<::Window> magnifier;
-    ASSERT_TRUE(Within(3s, [&] { return (magnifier = Magnifier()).has_value(); }));
-    std::optional<QRgb> middle, left;
-    Within(3s, [&] {
-        middle = PixelOf(*magnifier, {1 + 100, 1 + 100});
-        left = PixelOf(*magnifier, {1 + 90, 1 + 100});
-        return middle == PatchColor && left == Desktop;
-    });
-    EXPECT_EQ(Hex(middle.value_or(0)), Hex(PatchColor));
-    EXPECT_EQ(Hex(left.value_or(0)), Hex(Desktop));
+    ExpectMagnifiedBesideTheDesktop(PatchColor);
 
     ASSERT_TRUE(pointer->Click(LeftButton));
     EXPECT_TRUE(LayerShownWithin(3s, false)) << "the layer stays after the pick";
@@ -580,17 +584,7 @@ TEST_F(TwoMonitorTest, APickOnEitherReadsItsOwnPixel) {
     // patch, the block left of it (one pixel of the picture) the desktop.
     ASSERT_TRUE(pointer->Glide(Second.x, Second.y + 100));
     EXPECT_EQ(Hex(ColorAt(SwatchInside, SecondColor)), Hex(SecondColor));
-    ASSERT_TRUE(pointer->Click(MiddleButton));
-    std::optional<::Window> magnifier;
-    ASSERT_TRUE(Within(3s, [&] { return (magnifier = Magnifier()).has_value(); }));
-    std::optional<QRgb> middle, left;
-    Within(3s, [&] {
-        middle = PixelOf(*magnifier, {1 + 100, 1 + 100});
-        left = PixelOf(*magnifier, {1 + 90, 1 + 100});
-        return middle == SecondColor && left == Desktop;
-    });
-    EXPECT_EQ(Hex(middle.value_or(0)), Hex(SecondColor));
-    EXPECT_EQ(Hex(left.value_or(0)), Hex(Desktop));
+    ExpectMagnifiedBesideTheDesktop(SecondColor);
     ASSERT_TRUE(pointer->Click(LeftButton));
     EXPECT_TRUE(LayerShownWithin(3s, false));
     // The keyboard focus back to the tool, by the compositor's pointer.
