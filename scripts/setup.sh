@@ -22,6 +22,8 @@ esac
 run_packages=(
     build-essential cmake pkg-config
     qt6-base-dev libx11-dev libxi-dev libx11-xcb-dev libxcb-shm0-dev
+    # The live screen of Wayland desktops: the ScreenCast portal's streams over PipeWire.
+    libpipewire-0.3-dev
     fonts-liberation2 fontconfig
     xvfb
 )
@@ -40,6 +42,9 @@ test_packages=(
     # the backend will not start without), and the compositor's own pointer for the tests: a
     # small Wayland client built from its protocol's XML.
     xdg-desktop-portal xdg-desktop-portal-wlr grim pipewire libwayland-dev libwayland-bin
+    # A live screen for the tests: PipeWire with its session manager and a GStreamer producer that
+    # streams a colour (set at run time from Python).
+    wireplumber gstreamer1.0-pipewire gstreamer1.0-tools gir1.2-gstreamer-1.0
     # The fuzz targets: clang with libFuzzer and the sanitizer runtimes.
     clang libclang-rt-14-dev
     # The icon, the install tree and the Debian package: rendering, the icon theme's folders,
