@@ -151,6 +151,7 @@ class CastSession : public QObject {
           owner_(owner),
           report_(std::move(report)) {
         firstFrame_.setSingleShot(true);
+        firstFrame_.setTimerType(Qt::PreciseTimer);
         firstFrame_.setInterval(FirstFrameWithinMs);
         connect(&firstFrame_, &QTimer::timeout, this, [this] { Fail(LiveScreenLoss::NoFrames); });
     }
