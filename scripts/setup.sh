@@ -44,7 +44,8 @@ test_packages=(
     xdg-desktop-portal xdg-desktop-portal-wlr grim pipewire libwayland-dev libwayland-bin
     # A live screen for the tests: PipeWire with its session manager and a GStreamer producer that
     # streams a colour (set at run time from Python).
-    wireplumber gstreamer1.0-pipewire gstreamer1.0-tools gir1.2-gstreamer-1.0
+    wireplumber gstreamer1.0-pipewire gstreamer1.0-tools gstreamer1.0-plugins-base
+    gir1.2-gstreamer-1.0
     # The fuzz targets: clang with libFuzzer and the sanitizer runtimes.
     clang libclang-rt-14-dev
     # The icon, the install tree and the Debian package: rendering, the icon theme's folders,

@@ -28,6 +28,8 @@
 #   SetCast(["stream", w, h])      version 4; Start answers one stream of node
 #                                  42 at (0, 0) of w x h and a new restore
 #                                  token; the PipeWire remote never answers
+#   SetCast(["stream", w, h, node, socket])  the same with that node, and the
+#                                  remote connected to PipeWire's socket
 #   SetCast(["refuse"])            SelectSources answers response 1
 #   CastOptions()                  the last SelectSources' options, key=value
 #   Casts()                        [sessions made, sessions closed, tokens given]
@@ -189,7 +191,8 @@ class Portal(dbus.service.Object):
         self.cast_present()
         self.tokens += 1
         width, height = (int(v) for v in self.cast[1:3])
-        stream = dbus.Struct([dbus.UInt32(42), dbus.Dictionary({
+        node = int(self.cast[3]) if len(self.cast) > 3 else 42
+        stream = dbus.Struct([dbus.UInt32(node), dbus.Dictionary({
             "position": dbus.Struct([dbus.Int32(0), dbus.Int32(0)], signature="ii"),
             "size": dbus.Struct([dbus.Int32(width), dbus.Int32(height)], signature="ii"),
             "source_type": dbus.UInt32(1)}, signature="sv")], signature="ua{sv}")
@@ -202,8 +205,12 @@ class Portal(dbus.service.Object):
     @dbus.service.method(SCREENCAST, in_signature="oa{sv}", out_signature="h")
     def OpenPipeWireRemote(self, session, options):
         self.cast_present()
-        ours, theirs = socket.socketpair()
-        self.remotes.append(ours)  # kept open, never answered: no frames
+        if len(self.cast) > 4:
+            theirs = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            theirs.connect(self.cast[4])
+        else:
+            ours, theirs = socket.socketpair()
+            self.remotes.append(ours)  # kept open, never answered: no frames
         fd = dbus.types.UnixFd(theirs)
         theirs.close()
         return fd
