@@ -2,10 +2,10 @@
 # A stand-in for a desktop's screen stream: a GStreamer producer on PipeWire
 # that shows one colour and changes it on demand.
 #
-#   screen_stream.py <width> <height> <colour-file> <ready-file>
+#   screen_stream.py <width> <height> <colour-file> <ready-file> [rate]
 #
-# The stream is a PipeWire node named "tintwell-test-screen", BGRx at 30
-# frames a second. The colour (0xRRGGBB, as text) is read from the colour
+# The stream is a PipeWire node named "tintwell-test-screen", BGRx at the
+# rate (frames a second, 30 unless given). The colour (0xRRGGBB, as text) is read from the colour
 # file whenever it changes; the ready file gets the node's id once it runs.
 import os
 import subprocess
@@ -35,12 +35,13 @@ def node_id():
 
 def main():
     width, height, colour_file, ready_file = sys.argv[1:5]
+    rate = int(sys.argv[5]) if len(sys.argv) > 5 else 30
     Gst.init(None)
     pipeline = Gst.parse_launch(
         "videotestsrc name=source is-live=true pattern=solid-color foreground-color=0xff000000 "
-        "! video/x-raw,format=BGRx,width=%s,height=%s,framerate=30/1 "
+        "! video/x-raw,format=BGRx,width=%s,height=%s,framerate=%d/1 "
         "! pipewiresink mode=provide stream-properties=\"props,node.name=%s,"
-        "media.class=Video/Source\"" % (width, height, NODE_NAME))
+        "media.class=Video/Source\"" % (width, height, rate, NODE_NAME))
     source = pipeline.get_by_name("source")
     pipeline.set_state(Gst.State.PLAYING)
     state = {"colour": None, "ready": False}

@@ -8,6 +8,8 @@
 #   TINTWELL_STREAM_COLOUR  the file whose 0xRRGGBB text sets the colour
 #
 #   with_screen_stream.sh <width> <height> <command> [args...]
+#
+# TINTWELL_STREAM_RATE sets the frames a second (30 unless set).
 set -euo pipefail
 
 if (($# < 3)); then
@@ -66,7 +68,7 @@ done
 start wireplumber
 echo 000000 >"$runtime/colour"
 start /usr/bin/python3 "$here/screen_stream.py" "$width" "$height" "$runtime/colour" \
-    "$runtime/node"
+    "$runtime/node" "${TINTWELL_STREAM_RATE:-30}"
 for _ in $(seq 200); do
     [[ -s $runtime/node ]] && break
     sleep 0.05

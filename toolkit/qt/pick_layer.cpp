@@ -50,7 +50,10 @@ class PickLayer : public QWidget {
           picture_(picture) {
         setAttribute(Qt::WA_DeleteOnClose, false);
         if (picture.isNull()) {
+            // Nothing is drawn: no buffer of the window's size is kept.
             setAttribute(Qt::WA_TranslucentBackground);
+            setAttribute(Qt::WA_PaintOnScreen);
+            setAttribute(Qt::WA_NoSystemBackground);
         } else {
             setAttribute(Qt::WA_OpaquePaintEvent);
             setAttribute(Qt::WA_NoSystemBackground);
@@ -60,14 +63,14 @@ class PickLayer : public QWidget {
         setGeometry(piece);
     }
 
+    QPaintEngine* paintEngine() const override {
+        return picture_.isNull() ? nullptr : QWidget::paintEngine();
+    }
+
   protected:
     void paintEvent(QPaintEvent*) override {
+        if (picture_.isNull()) return;
         QPainter painter(this);
-        if (picture_.isNull()) {
-            painter.setCompositionMode(QPainter::CompositionMode_Source);
-            painter.fillRect(rect(), Qt::transparent);
-            return;
-        }
         painter.drawImage(QRectF(rect()), picture_, source_);
     }
     void mouseMoveEvent(QMouseEvent* event) override { FollowPointer(event->globalPosition()); }

@@ -37,20 +37,25 @@ std::optional<PixelLayout> LayoutOf(std::uint32_t format) {
 }
 
 // Offered formats: raw video in the four layouts we read, no modifier (so no
-// DMA-BUF), any size, at most 20 pictures a second.
+// DMA-BUF), any size, at most 20 pictures a second where the producer lets
+// us choose; a producer of a fixed, faster rate is taken as it is, since only
+// the newest picture is ever read.
 const spa_pod* FormatParam(spa_pod_builder& b) {
-    spa_rectangle size = SPA_RECTANGLE(1920, 1080), least = SPA_RECTANGLE(1, 1),
+    spa_rectangle size = SPA_RECTANGLE(1920, 1080), smallest = SPA_RECTANGLE(1, 1),
                   most = SPA_RECTANGLE(16384, 16384);
     spa_fraction rate = SPA_FRACTION(MostFramesPerSecond, 1), slowest = SPA_FRACTION(0, 1),
-                 fastest = SPA_FRACTION(1000, 1);
+                 fastest = SPA_FRACTION(1000, 1), capped = SPA_FRACTION(MostFramesPerSecond, 1),
+                 least = SPA_FRACTION(1, 1);
     return static_cast<const spa_pod*>(spa_pod_builder_add_object(
         &b, SPA_TYPE_OBJECT_Format, SPA_PARAM_EnumFormat, SPA_FORMAT_mediaType,
         SPA_POD_Id(SPA_MEDIA_TYPE_video), SPA_FORMAT_mediaSubtype,
         SPA_POD_Id(SPA_MEDIA_SUBTYPE_raw), SPA_FORMAT_VIDEO_format,
         SPA_POD_CHOICE_ENUM_Id(5, SPA_VIDEO_FORMAT_BGRx, SPA_VIDEO_FORMAT_BGRx,
                                SPA_VIDEO_FORMAT_RGBx, SPA_VIDEO_FORMAT_BGRA, SPA_VIDEO_FORMAT_RGBA),
-        SPA_FORMAT_VIDEO_size, SPA_POD_CHOICE_RANGE_Rectangle(&size, &least, &most),
-        SPA_FORMAT_VIDEO_framerate, SPA_POD_CHOICE_RANGE_Fraction(&rate, &slowest, &fastest)));
+        SPA_FORMAT_VIDEO_size, SPA_POD_CHOICE_RANGE_Rectangle(&size, &smallest, &most),
+        SPA_FORMAT_VIDEO_framerate, SPA_POD_CHOICE_RANGE_Fraction(&rate, &slowest, &fastest),
+        // Desktops that stream as the screen changes honour this cap.
+        SPA_FORMAT_VIDEO_maxFramerate, SPA_POD_CHOICE_RANGE_Fraction(&capped, &least, &capped)));
 }
 
 // Shared memory only: a file descriptor we map or memory in our process.
@@ -215,7 +220,10 @@ std::unique_ptr<PipeWireStreams> PipeWireStreams::Open(int fd,
     }
     std::unique_ptr<PipeWireStreams> streams(new PipeWireStreams(std::move(state)));
     State& st = *streams->state_;
-    st.context = pw_context_new(st.loop, nullptr, 0);
+    // Pictures are read a few rows at a time: locking a stream's buffers in
+    // memory, as the default configuration allows, would make every one of
+    // them resident in this process.
+    st.context = pw_context_new(st.loop, pw_properties_new("mem.allow-mlock", "false", nullptr), 0);
     if (!st.context) {
         ::close(fd);
         return nullptr;
