@@ -50,7 +50,7 @@ class PickLayer : public QWidget {
           picture_(picture) {
         setAttribute(Qt::WA_DeleteOnClose, false);
         if (picture.isNull()) {
-            // Nothing is drawn: no buffer of the window's size is kept.
+            // Nothing is drawn: no buffer of the window's size is kept here.
             setAttribute(Qt::WA_TranslucentBackground);
             setAttribute(Qt::WA_PaintOnScreen);
             setAttribute(Qt::WA_NoSystemBackground);
@@ -168,6 +168,9 @@ void CoverMonitors(const std::vector<PictureMonitor>& monitors, const QImage& sh
                                 piece.height() * sy);
             auto* window = new PickLayer(piece, source, shown);
             window->show();
+            // A window that never draws is never shown by the compositor,
+            // nor given input: the server clears it once.
+            if (shown.isNull()) X11ClearWindow(window->winId());
             QtBackend().pickLayers.emplace_back(window);
         }
     }

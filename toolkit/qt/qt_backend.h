@@ -86,6 +86,10 @@ bool X11PointerPosition(Point& position);
 // Warps the pointer over the same connection, so that the next reading of it
 // there already sees it moved. False off X11.
 bool X11MovePointer(Point to);
+// Fills a window of ours with its background of all zero bits (clear, in a
+// window with alpha) by the X server, so that the compositor gets a picture
+// of it without us keeping one.
+void X11ClearWindow(unsigned long window);
 // The pointer and the square around it in one round trip while the pointer
 // stands still. False off X11.
 bool X11SamplePointer(int radius, PointerSample& sample);

@@ -305,6 +305,14 @@ bool X11MovePointer(Point to) {
     return true;
 }
 
+void X11ClearWindow(unsigned long window) {
+    Display* d = X11Display();
+    if (!d || !window) return;
+    XSetWindowBackground(d, window, 0);
+    XClearWindow(d, window);
+    XFlush(d);
+}
+
 bool X11SamplePointer(int radius, PointerSample& sample) {
     Display* d = X11Display();
     if (!d) return false;
