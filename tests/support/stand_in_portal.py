@@ -33,6 +33,7 @@
 #   SetCast(["refuse"])            SelectSources answers response 1
 #   CastOptions()                  the last SelectSources' options, key=value
 #   Casts()                        [sessions made, sessions closed, tokens given]
+#   EndCast()                      ends the open sessions from the desktop's side
 # An answer is sent at once, before the call's own reply, as the quickest
 # portal could: a client that subscribes late misses it.
 #
@@ -76,9 +77,14 @@ class Session(dbus.service.Object):
         super().__init__(connection, path)
         self.portal = portal
 
+    @dbus.service.signal(SESSION, signature="a{sv}")
+    def Closed(self, details):
+        pass
+
     @dbus.service.method(SESSION)
     def Close(self):
         self.portal.sessions_closed += 1
+        self.portal.open_sessions.remove(self)
         self.remove_from_connection()
 
 
@@ -101,6 +107,7 @@ class Portal(dbus.service.Object):
         self.sessions_closed = 0
         self.tokens = 0
         self.remotes = []
+        self.open_sessions = []
 
     def request(self, sender, token, fallback):
         name = token if token else fallback
@@ -169,7 +176,7 @@ class Portal(dbus.service.Object):
         token = str(options.get("handle_token", ""))
         session_token = str(options.get("session_handle_token", "s%d" % self.sessions))
         path = "%s/session/%s/%s" % (PORTAL_PATH, sender[1:].replace(".", "_"), session_token)
-        Session(self.connection, path, self)
+        self.open_sessions.append(Session(self.connection, path, self))
         request = self.request(sender, token, "cast_%d" % self.sessions)
         request.Response(dbus.UInt32(0), {"session_handle": dbus.String(path)})
         return request.__dbus_object_path__
@@ -298,6 +305,11 @@ class Control(dbus.service.Object):
     def CastOptions(self):
         return dbus.Array(["%s=%s" % item for item in sorted(self.portal.cast_options.items())],
                           signature="s")
+
+    @dbus.service.method(CONTROL)
+    def EndCast(self):
+        for session in list(self.portal.open_sessions):
+            session.Closed(dbus.Dictionary({}, signature="sv"))
 
     @dbus.service.method(CONTROL, out_signature="au")
     def Casts(self):

@@ -11,6 +11,7 @@
 #include <QDBusReply>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -18,6 +19,7 @@
 
 #include "toolkit/backend.h"
 #include "toolkit/live_screen.h"
+#include "toolkit/screen_picture.h"
 #include "toolkit/services.h"
 
 namespace {
@@ -91,6 +93,43 @@ TEST(LiveStreamTest, TheReadoutFollowsTheStreamAndTheSessionEndsWithThePick) {
         const QDBusReply<QList<uint>> now = control.call(QStringLiteral("Casts"));
         return now.value().at(1) == before.value().at(1) + 1;
     })) << "the session was not closed";
+    qunsetenv("XDG_CONFIG_HOME");
+}
+
+TEST(LiveStreamTest, AStreamTheDesktopEndsWhilePickingGivesWayToTheFrozenPicture) {
+    QDBusInterface control(QStringLiteral("org.tintwell.StandIn"),
+                           QStringLiteral("/org/tintwell/StandIn"),
+                           QStringLiteral("org.tintwell.StandIn"));
+    ASSERT_TRUE(control.isValid()) << "no stand-in portal; run under with_portal_bus.sh";
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    control.call(QStringLiteral("SetCast"),
+                 QStringList{"stream", "320", "240", qEnvironmentVariable("TINTWELL_STREAM_NODE"),
+                             qEnvironmentVariable("TINTWELL_STREAM_SOCKET")});
+    SetStreamColour("336699");
+    prepared.reset();
+    tk::backend::StartScreenPick(0, Record, IgnorePress);
+    ASSERT_TRUE(RunLoopUntil(10000, [] { return prepared.has_value(); }));
+    ASSERT_EQ(tk::WhyNotLive(), tk::LiveScreenLoss::None);
+    tk::FollowLivePointer(10, 10);
+    ASSERT_TRUE(
+        RunLoopUntil(5000, [] { return tk::SystemServices().samplePointer(0).pixel == 0x996633; }));
+
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(qRgb(1, 2, 3));
+    ASSERT_TRUE(picture.save(config.filePath(QStringLiteral("shot.png"))));
+    control.call(QStringLiteral("SetPicture"),
+                 QStringList{"file", config.filePath(QStringLiteral("shot.png"))});
+    prepared.reset();
+    control.call(QStringLiteral("EndCast"));
+    // Reported again: the pick goes on over the frozen picture, saying why.
+    ASSERT_TRUE(RunLoopUntil(5000, [] { return prepared.has_value(); }));
+    EXPECT_EQ(prepared, tk::ScreenPickOutcome::Ready);
+    EXPECT_EQ(tk::WhyNotLive(), tk::LiveScreenLoss::StreamLost);
+    EXPECT_FALSE(tk::HeldLiveScreen());
+    EXPECT_TRUE(tk::HeldScreenPicture());
+    tk::backend::EndScreenPick();
+    control.call(QStringLiteral("SetPicture"), QStringList{"absent"});
     qunsetenv("XDG_CONFIG_HOME");
 }
 

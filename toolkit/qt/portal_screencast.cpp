@@ -144,6 +144,8 @@ LiveScreenLoss LossOf(const PortalAnswer& answer) {
 }
 
 class CastSession : public QObject {
+    Q_OBJECT
+
   public:
     CastSession(NativeHandle owner, CastReport report)
         : QObject(QCoreApplication::instance()),
@@ -177,6 +179,11 @@ class CastSession : public QObject {
         });
     }
 
+  public slots:
+    // The desktop ended the session (the user stopped the sharing).
+    void OnClosed() { Fail(live_ ? LiveScreenLoss::StreamLost : LiveScreenLoss::Failed); }
+
+  public:
     // Closes everything open, reporting nothing; the live screen stays held
     // (with no pictures after a failure) until the pick lets it go.
     void Close() {
@@ -185,9 +192,12 @@ class CastSession : public QObject {
         if (request_) request_->Close();
         request_.clear();
         streams_.reset();
-        if (!session_.isEmpty())
+        if (!session_.isEmpty()) {
+            bus_.disconnect(PortalService, session_, SessionInterface, QStringLiteral("Closed"),
+                            this, SLOT(OnClosed()));
             bus_.asyncCall(QDBusMessage::createMethodCall(PortalService, session_, SessionInterface,
                                                           QStringLiteral("Close")));
+        }
         session_.clear();
     }
 
@@ -231,6 +241,8 @@ class CastSession : public QObject {
                                : handle.toString();
                 if (session_.isEmpty() || !QDBusObjectPath(session_).path().startsWith(u'/'))
                     return session_.clear(), Fail(LiveScreenLoss::Failed);
+                bus_.connect(PortalService, session_, SessionInterface, QStringLiteral("Closed"),
+                             this, SLOT(OnClosed()));
                 SelectSources();
             });
     }
@@ -338,3 +350,5 @@ void EndScreenCast() {
 }
 
 }  // namespace tk::qt
+
+#include "portal_screencast.moc"
