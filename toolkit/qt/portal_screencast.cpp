@@ -309,7 +309,11 @@ class CastSession : public QObject {
         if (live_ || !screen || !LiveScreenComplete(*screen)) return;
         live_ = true;
         firstFrame_.stop();
-        if (report_) report_(LiveScreenLoss::None);
+        // Reported from the Qt loop, not from inside PipeWire's: whoever
+        // hears it may end the pick and close the streams.
+        QTimer::singleShot(0, this, [this] {
+            if (report_) report_(LiveScreenLoss::None);
+        });
     }
 
     // Reports once; what is open stays so until Close.
