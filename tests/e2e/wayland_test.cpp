@@ -638,6 +638,13 @@ TEST_F(LiveScreenTest, TheReadoutFollowsTheStreamAndALeftPressPicksAndEndsTheSes
     // The pointer stands still; the screen changes under it.
     SetStreamColour("c0ffee");
     EXPECT_EQ(Hex(ColorAt(SwatchInside, 0xC0FFEE)), "C0FFEE");
+    // The magnifier shows the stream's pixels too.
+    ASSERT_TRUE(pointer->Click(MiddleButton));
+    std::optional<::Window> magnifier;
+    ASSERT_TRUE(Within(3s, [&] { return (magnifier = Magnifier()).has_value(); }));
+    std::optional<QRgb> middle;
+    Within(3s, [&] { return (middle = PixelOf(*magnifier, {1 + 100, 1 + 100})) == 0xC0FFEE; });
+    EXPECT_EQ(Hex(middle.value_or(0)), "C0FFEE");
     ASSERT_TRUE(pointer->Click(LeftButton));
     EXPECT_TRUE(LayerShownWithin(3s, false)) << "the layer stays after the pick";
     EXPECT_TRUE(CastFigureWithin("closed", 1)) << "the session stays open after the pick";
