@@ -84,6 +84,7 @@ LiveScreen* HeldLiveScreen() {
 void ShowStreamFrame(std::size_t stream, const StreamFrame& frame) {
     if (!Held || stream >= Held->frames.size()) return;
     Held->frames[stream] = frame;
+    if (!frame.data) return;  // gone: the monitor keeps its place
     Rect& pixels = Held->monitors[stream].picture;
     if (pixels.width == frame.width && pixels.height == frame.height) return;
     // The pointer keeps its place on the monitor when the picture's size

@@ -54,7 +54,7 @@ void ReleaseLiveScreen();
 LiveScreen* HeldLiveScreen();
 // A new picture of the stream; the view must stay valid until the next one
 // or until the screen is released. A picture of another size maps its
-// monitor anew.
+// monitor anew; one with no data forgets the stream's picture.
 void ShowStreamFrame(std::size_t stream, const StreamFrame& frame);
 // Forgets every picture (the stream went away): pixels read -1 again.
 void ForgetStreamFrames();

@@ -100,6 +100,13 @@ TEST_F(HeldLiveScreen, AStreamAtScaleTwoAndASecondBesideItMapToTheirPixels) {
     s.movePointer({-5, 500});
     EXPECT_EQ(s.samplePointer(0).pixel, Expected(0, 99));
 
+    // A picture taken back reads as nothing; the monitor keeps its place.
+    tk::ShowStreamFrame(1, StreamFrame());
+    tk::FollowLivePointer(112, 7);
+    EXPECT_EQ(s.samplePointer(0).pixel, -1);
+    tk::ShowStreamFrame(1, b.frame);
+    EXPECT_EQ(s.samplePointer(0).pixel, Expected(12, 7));
+
     tk::ForgetStreamFrames();  // the stream went away: no colour at all
     EXPECT_EQ(s.samplePointer(0).pixel, -1);
 }

@@ -153,6 +153,15 @@ void OnProcess(void* data) {
     s->shown = newest;
 }
 
+// A buffer going away (a new format, the end of the stream) may be the one
+// the last picture is in: that picture is then gone too.
+void OnRemoveBuffer(void* data, pw_buffer* buffer) {
+    auto* s = static_cast<OneStream*>(data);
+    if (buffer != s->shown) return;
+    s->shown = nullptr;
+    if (s->owner->onFrame) s->owner->onFrame(s->index, StreamFrame());
+}
+
 void OnParamChanged(void* data, std::uint32_t id, const spa_pod* param) {
     auto* s = static_cast<OneStream*>(data);
     if (!param || id != SPA_PARAM_Format) return;
@@ -187,6 +196,7 @@ const pw_stream_events& StreamEvents() {
         e.state_changed = OnStateChanged;
         e.param_changed = OnParamChanged;
         e.process = OnProcess;
+        e.remove_buffer = OnRemoveBuffer;
         return e;
     }();
     return events;

@@ -19,7 +19,8 @@ namespace tk::qt {
 class PipeWireStreams {
   public:
     // A new picture of stream (an index into nodes); valid until the next
-    // one of the same stream or until the streams are closed.
+    // one of the same stream or until the streams are closed. A picture
+    // with no data: the last one is gone (its buffer was taken back).
     using FrameHandler = std::function<void(std::size_t stream, const StreamFrame& frame)>;
     // The connection or a stream failed; nothing more comes.
     using FailureHandler = std::function<void()>;

@@ -191,6 +191,7 @@ class CastSession : public QObject {
         firstFrame_.stop();
         if (request_) request_->Close();
         request_.clear();
+        if (streams_) ForgetStreamFrames();  // their buffers go with them
         streams_.reset();
         if (!session_.isEmpty()) {
             bus_.disconnect(PortalService, session_, SessionInterface, QStringLiteral("Closed"),
