@@ -6,7 +6,8 @@
 #
 # The stream is a PipeWire node named "tintwell-test-screen", BGRx at the
 # rate (frames a second, 30 unless given). The colour (0xRRGGBB, as text) is read from the colour
-# file whenever it changes; the ready file gets the node's id once it runs.
+# file whenever it changes ("stop" ends the stream and the producer); the
+# ready file gets the node's id once it runs.
 import os
 import subprocess
 import json
@@ -52,6 +53,10 @@ def main():
                 text = f.read().strip()
         except OSError:
             text = ""
+        if text == "stop":
+            pipeline.set_state(Gst.State.NULL)
+            loop.quit()
+            return False
         if text and text != state["colour"]:
             state["colour"] = text
             source.set_property("foreground-color", 0xFF000000 | int(text, 16))
@@ -64,8 +69,9 @@ def main():
                 os.rename(ready_file + ".part", ready_file)
         return True
 
+    loop = GLib.MainLoop()
     GLib.timeout_add(50, poll)
-    GLib.MainLoop().run()
+    loop.run()
 
 
 if __name__ == "__main__":

@@ -3,7 +3,8 @@
 // half its pixel size, as a desktop at scale 2 streams it. The readout
 // follows the stream's colour while the pointer stands still, a layer point
 // reads the stream pixel twice its coordinates, and ending the pick closes
-// the session and lets the stream go.
+// the session and lets the stream go. A stream that the desktop ends, or
+// whose producer stops, while picking gives way to the frozen picture.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -96,7 +97,9 @@ TEST(LiveStreamTest, TheReadoutFollowsTheStreamAndTheSessionEndsWithThePick) {
     qunsetenv("XDG_CONFIG_HOME");
 }
 
-TEST(LiveStreamTest, AStreamTheDesktopEndsWhilePickingGivesWayToTheFrozenPicture) {
+// Picks over the live stream, ends it by the way given, and expects the
+// pick to go on over the frozen picture, saying why.
+void ExpectFrozenPictureAfter(const std::function<void(QDBusInterface& control)>& end) {
     QDBusInterface control(QStringLiteral("org.tintwell.StandIn"),
                            QStringLiteral("/org/tintwell/StandIn"),
                            QStringLiteral("org.tintwell.StandIn"));
@@ -121,7 +124,7 @@ TEST(LiveStreamTest, AStreamTheDesktopEndsWhilePickingGivesWayToTheFrozenPicture
     control.call(QStringLiteral("SetPicture"),
                  QStringList{"file", config.filePath(QStringLiteral("shot.png"))});
     prepared.reset();
-    control.call(QStringLiteral("EndCast"));
+    end(control);
     // Reported again: the pick goes on over the frozen picture, saying why.
     ASSERT_TRUE(RunLoopUntil(5000, [] { return prepared.has_value(); }));
     EXPECT_EQ(prepared, tk::ScreenPickOutcome::Ready);
@@ -131,6 +134,16 @@ TEST(LiveStreamTest, AStreamTheDesktopEndsWhilePickingGivesWayToTheFrozenPicture
     tk::backend::EndScreenPick();
     control.call(QStringLiteral("SetPicture"), QStringList{"absent"});
     qunsetenv("XDG_CONFIG_HOME");
+}
+
+TEST(LiveStreamTest, AStreamTheDesktopEndsWhilePickingGivesWayToTheFrozenPicture) {
+    ExpectFrozenPictureAfter(
+        [](QDBusInterface& control) { control.call(QStringLiteral("EndCast")); });
+}
+
+// Last: the producer does not come back.
+TEST(LiveStreamTest, AStreamWhoseProducerStopsWhilePickingGivesWayToTheFrozenPicture) {
+    ExpectFrozenPictureAfter([](QDBusInterface&) { SetStreamColour("stop"); });
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ namespace {
 // The screen is read at most every 50 ms, so more pictures than that would
 // only cost the desktop work.
 constexpr int MostFramesPerSecond = 20;
+constexpr int ResumeWithinMs = 1000;
 
 std::optional<PixelLayout> LayoutOf(std::uint32_t format) {
     switch (format) {
@@ -95,6 +96,8 @@ struct OneStream {
     int width = 0, height = 0;
     std::optional<PixelLayout> layout;
     pw_buffer* shown = nullptr;  // the buffer the last picture is in, kept from the producer
+    bool streamed = false;
+    unsigned changes = 0;  // of state, to tell a pause that lasts
 };
 
 struct PipeWireStreams::State {
@@ -183,6 +186,14 @@ void OnParamChanged(void* data, std::uint32_t id, const spa_pod* param) {
 void OnStateChanged(void* data, pw_stream_state, pw_stream_state state, const char*) {
     auto* s = static_cast<OneStream*>(data);
     if (state == PW_STREAM_STATE_ERROR || state == PW_STREAM_STATE_UNCONNECTED) s->owner->Fail();
+    ++s->changes;
+    if (state == PW_STREAM_STATE_STREAMING) s->streamed = true;
+    // A stream that pauses once it has streamed lost its producer, unless it
+    // streams again soon (as after a new format).
+    if (state != PW_STREAM_STATE_PAUSED || !s->streamed) return;
+    QTimer::singleShot(ResumeWithinMs, s->owner->guard.get(), [s, paused = s->changes] {
+        if (s->changes == paused) s->owner->Fail();
+    });
 }
 
 void OnCoreError(void* data, std::uint32_t id, int, int, const char*) {
