@@ -8,9 +8,9 @@
 # rate (frames a second, 30 unless given). The colour (0xRRGGBB, as text) is read from the colour
 # file whenever it changes ("stop" ends the stream and the producer); the
 # ready file gets the node's id once it runs.
+import json
 import os
 import subprocess
-import json
 import sys
 
 import gi
