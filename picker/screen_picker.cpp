@@ -7,6 +7,7 @@
 #include "color/code_forms.h"
 #include "ids/ids.h"
 #include "picker/readout_telling.h"
+#include "toolkit/live_screen.h"
 
 namespace {
 
@@ -122,7 +123,9 @@ void Disarm(tk::InputTime at, bool byTheBox) {
     StopSampling();
 }
 
-// A picture of the screen asked for and not yet answered.
+// A screen pick asked for and not yet ended: its reports count. A live
+// screen that stops while picking reports again, with the frozen picture
+// that takes its place or why there is none.
 bool ScreenPickPending = false;
 
 // Ends every request still open, so that no answer of one that never came
@@ -155,6 +158,24 @@ const char* WhyNoPicture(tk::ScreenPickOutcome outcome) {
     }
 }
 
+// What the hint says beside a frozen picture: why the screen is not live.
+const char* WhyFrozen(tk::LiveScreenLoss loss) {
+    switch (loss) {
+        case tk::LiveScreenLoss::None:
+            return "";
+        case tk::LiveScreenLoss::NoScreenCast:
+            return NoScreenCastMessage;
+        case tk::LiveScreenLoss::Refused:
+            return ScreenCastRefusedMessage;
+        case tk::LiveScreenLoss::NoFrames:
+            return ScreenCastSilentMessage;
+        case tk::LiveScreenLoss::StreamLost:
+            return ScreenCastLostMessage;
+        default:
+            return ScreenCastFailedMessage;
+    }
+}
+
 }  // namespace
 
 void OnPickerCheck() {
@@ -170,12 +191,12 @@ void OnPickerCheck() {
 
 void OnScreenPickPrepared(tk::ScreenPickOutcome outcome) {
     if (!ScreenPickPending) return;  // ended meanwhile
-    ScreenPickPending = false;
     if (outcome == tk::ScreenPickOutcome::Ready && Armed()) {
-        SetHint("");
+        SetHint(WhyFrozen(tk::WhyNotLive()));
         ArmedAt = 0;  // presses come from the pick layer, all after this
         return StartSampling();
     }
+    ScreenPickPending = false;
     tk::SystemServices().endScreenPick();
     tk::SetGadgetState(PickerCheck, 0);  // raises no event
     StopSampling();

@@ -22,6 +22,15 @@ inline constexpr char ScreenPictureRefusedMessage[] = "The desktop refused a pic
 inline constexpr char ScreenPictureFailedMessage[] =
     "The desktop could not take a picture of the screen";
 inline constexpr char ScreenPictureTimedOutMessage[] = "The desktop did not answer in 30 seconds";
+// What it says beside a frozen picture where the screen could not be live.
+inline constexpr char NoScreenCastMessage[] =
+    "Frozen picture: the desktop does not stream the screen";
+inline constexpr char ScreenCastRefusedMessage[] =
+    "Frozen picture: the desktop refused to stream the screen";
+inline constexpr char ScreenCastFailedMessage[] = "Frozen picture: streaming the screen failed";
+inline constexpr char ScreenCastSilentMessage[] =
+    "Frozen picture: the screen stream showed nothing in 3 seconds";
+inline constexpr char ScreenCastLostMessage[] = "Frozen picture: the screen stream stopped";
 
 // PickerCheck: arms or disarms the picker.
 void OnPickerCheck();

@@ -23,6 +23,9 @@ run_packages=(
     build-essential cmake pkg-config
     qt6-base-dev libx11-dev libxi-dev libx11-xcb-dev libxcb-shm0-dev libxcb-randr0-dev
     libxcb-damage0-dev
+    qt6-base-dev libx11-dev libxi-dev libx11-xcb-dev libxcb-shm0-dev
+    # The live screen of Wayland desktops: the ScreenCast portal's streams over PipeWire.
+    libpipewire-0.3-dev
     fonts-liberation2 fontconfig
     xvfb
 )
@@ -45,6 +48,10 @@ test_packages=(
     xdg-desktop-portal xdg-desktop-portal-wlr grim pipewire libwayland-dev libwayland-bin
     # What a screen reader sees: the accessibility bus and its Python client.
     at-spi2-core python3-pyatspi
+    # A live screen for the tests: PipeWire with its session manager and a GStreamer producer that
+    # streams a colour (set at run time from Python).
+    wireplumber gstreamer1.0-pipewire gstreamer1.0-tools gstreamer1.0-plugins-base
+    gir1.2-gstreamer-1.0
     # The fuzz targets: clang with libFuzzer and the sanitizer runtimes.
     clang libclang-rt-14-dev
     # The icon, the install tree and the Debian package: rendering, the icon theme's folders,

@@ -192,10 +192,14 @@ bool ScreenReadable();
 // waiting for it. done runs exactly once on the GUI thread, as a rule later
 // (while the loop runs), at once when the pick cannot even start.
 void PickColorOnDesktop(NativeHandle owner, PickedColorHandler done);
-// Prepares a pick where ScreenReadable says no: asks the desktop for a
-// picture of the whole screen, holds it (screen_picture.h) and covers the
-// screen with a pick layer showing it, which reports pointer motion to the
-// held picture and left and middle presses to the observer; done runs once.
+// Prepares a pick where ScreenReadable says no: opens the desktop's screen
+// cast and holds a live screen of it (live_screen.h) under a clear pick
+// layer, or where that fails asks the desktop for a picture of the whole
+// screen, holds it (screen_picture.h) and covers the screen with a pick
+// layer showing it (WhyNotLive says why). The layer reports pointer motion
+// to the held screen and left and middle presses to the observer. done runs
+// once, and once more after Ready where the live screen is lost while
+// picking: Ready again over the picture that replaced it, or why none came.
 // Where the screen is readable, done(Ready) runs at once and nothing else.
 void StartScreenPick(NativeHandle owner, ScreenPickHandler done, MouseObserver presses);
 // Ends it at any stage, and any pick of PickColorOnDesktop still open: the

@@ -29,7 +29,8 @@ enum class ScreenPickOutcome {
     TimedOut,  // no answer in time
 };
 
-// Runs once per start on the GUI thread, never after the pick has ended.
+// Runs once per start on the GUI thread, never after the pick has ended;
+// again after Ready where a live screen is lost while picking.
 using ScreenPickHandler = void (*)(ScreenPickOutcome outcome);
 
 }  // namespace tk

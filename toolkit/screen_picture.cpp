@@ -49,8 +49,8 @@ std::optional<Point> PicturePointAt(const std::vector<PictureMonitor>& monitors,
                                     double y) {
     for (const PictureMonitor& m : monitors) {
         const Rect& l = m.layer;
-        if (l.width <= 0 || l.height <= 0 || x < l.x || y < l.y || x >= l.x + l.width ||
-            y >= l.y + l.height)
+        if (l.width <= 0 || l.height <= 0 || m.picture.width <= 0 || m.picture.height <= 0 ||
+            x < l.x || y < l.y || x >= l.x + l.width || y >= l.y + l.height)
             continue;
         // The picture pixel whose span holds the point; floor, so that the
         // pixel a fine pointer is on is the one it reads.

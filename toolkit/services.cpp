@@ -4,6 +4,7 @@
 #include <random>
 
 #include "toolkit/backend.h"
+#include "toolkit/live_screen.h"
 #include "toolkit/screen_picture.h"
 
 namespace tk {
@@ -22,30 +23,36 @@ int UniformByte() {
     return std::uniform_int_distribution<int>(0, 255)(engine);
 }
 
-// While a picture of the screen is held, the screen is read from it.
+// While a live screen or a picture of the screen is held, the screen is
+// read from it.
 Point PointerNow() {
+    if (const LiveScreen* live = HeldLiveScreen()) return live->pointer;
     if (const ScreenPicture* held = HeldScreenPicture()) return held->pointer;
     return backend::PointerPosition();
 }
 
 void MovePointerTo(Point to) {
+    if (HeldLiveScreen()) return MoveLivePointer(to);
     if (HeldScreenPicture()) return MovePicturePointer(to);
     backend::MovePointer(to);
 }
 
 Color ScreenPixelNow(int x, int y) {
+    if (const LiveScreen* live = HeldLiveScreen()) return LivePixel(*live, x, y);
     if (const ScreenPicture* held = HeldScreenPicture()) return PicturePixel(*held, x, y);
     return backend::ScreenPixel(x, y);
 }
 
 Surface AreaOf(const Rect& area) {
+    if (const LiveScreen* live = HeldLiveScreen()) return LiveArea(*live, area);
     if (const ScreenPicture* held = HeldScreenPicture()) return PictureArea(*held, area);
     return backend::GrabScreen(area);
 }
 
 PointerSample SamplePointerAtOnce(int radius) {
     PointerSample sample;
-    if (!HeldScreenPicture() && backend::SamplePointer(radius, sample)) return sample;
+    if (!HeldScreenPicture() && !HeldLiveScreen() && backend::SamplePointer(radius, sample))
+        return sample;
     return SamplePointerBySteps(radius);
 }
 

@@ -71,8 +71,9 @@ struct Services {
     std::function<void(NativeHandle owner, PickedColorHandler done)> pickColor;
     // Prepares a screen pick for the window where screenReadable says no:
     // done runs once, as a rule later; once Ready, the screen services read
-    // the desktop's picture and presses reach the observer until
-    // endScreenPick. Where the screen is readable it is Ready at once.
+    // the desktop's live screen or picture and presses reach the observer
+    // until endScreenPick (a live screen lost meanwhile reports again).
+    // Where the screen is readable it is Ready at once.
     std::function<void(NativeHandle owner, ScreenPickHandler done, MouseObserver presses)>
         startScreenPick;
     // Ends whatever pick is under way: closes an unanswered request (its

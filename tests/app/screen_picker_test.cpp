@@ -11,6 +11,7 @@
 #include "color/code_forms.h"
 #include "picker/screen_picker.h"
 #include "tests/app/main_window_fixture.h"
+#include "toolkit/live_screen.h"
 
 namespace {
 
@@ -379,6 +380,43 @@ TEST_F(DesktopPickerTest, WithAPictureThePickerRunsOverItAndALayerPressPicks) {
     EXPECT_FALSE(Armed() || Running() || Magnifying());
     EXPECT_GT(ends, endsBefore);  // the layer goes with the pick
     EXPECT_EQ(picksStarted, 0);   // the desktop's picker was never needed
+}
+
+// Where the screen is not live, the hint says why beside the frozen picture;
+// a live screen lost while picking reports again, and the pick goes on over
+// the picture that replaced it, or ends where none came.
+TEST_F(DesktopPickerTest, AFrozenPictureSaysWhyTheScreenIsNotLive) {
+    struct Case {
+        tk::LiveScreenLoss loss;
+        const char* hint;
+    } cases[] = {
+        {tk::LiveScreenLoss::None, ""},
+        {tk::LiveScreenLoss::NoScreenCast, NoScreenCastMessage},
+        {tk::LiveScreenLoss::Refused, ScreenCastRefusedMessage},
+        {tk::LiveScreenLoss::Failed, ScreenCastFailedMessage},
+        {tk::LiveScreenLoss::NoFrames, ScreenCastSilentMessage},
+    };
+    for (const Case& c : cases) {
+        ClickPickerCheck();
+        tk::SetWhyNotLive(c.loss);
+        Picture(tk::ScreenPickOutcome::Ready);
+        EXPECT_EQ(Hint().toStdString(), c.hint);
+        EXPECT_TRUE(Armed() && Running());
+        ClickPickerCheck();
+    }
+
+    ClickPickerCheck();
+    const tk::ScreenPickHandler report = picturePending;
+    tk::SetWhyNotLive(tk::LiveScreenLoss::None);
+    Picture(tk::ScreenPickOutcome::Ready);
+    tk::SetWhyNotLive(tk::LiveScreenLoss::StreamLost);
+    report(tk::ScreenPickOutcome::Ready);
+    EXPECT_EQ(Hint().toStdString(), ScreenCastLostMessage);
+    EXPECT_TRUE(Armed() && Running());
+    report(tk::ScreenPickOutcome::Failed);  // and then no picture either
+    EXPECT_FALSE(Armed() || Running());
+    EXPECT_EQ(Hint().toStdString(), ScreenPictureFailedMessage);
+    tk::SetWhyNotLive(tk::LiveScreenLoss::None);
 }
 
 TEST_F(DesktopPickerTest, EscapeOrAnUntickEndsThePickAndALateAnswerIsIgnored) {

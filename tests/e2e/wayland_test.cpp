@@ -22,6 +22,7 @@
 #include <QJsonObject>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -593,6 +594,79 @@ TEST_F(TwoMonitorTest, APickOnEitherReadsItsOwnPixel) {
     ASSERT_TRUE(pointer->Glide(g->x + PickField.x, g->y + PickField.y));
     ASSERT_TRUE(pointer->Click(LeftButton));
     EXPECT_EQ(CopyField(PickField), "rgb(43,192,58)");
+}
+
+// With a live screen: the stand-in ScreenCast backend behind the real portal
+// grants the test's PipeWire stream (TINTWELL_SCREENCAST, with_portal_bus.sh)
+// of one colour over the whole output, set at run time. The readout reads the
+// stream, not the screen.
+class LiveScreenTest : public PickLayerTest {
+  protected:
+    void SetUp() override {
+        PickLayerTest::SetUp();
+        ASSERT_TRUE(getenv("TINTWELL_CAST_STATUS")) << "run with TINTWELL_SCREENCAST=WxH";
+        status = getenv("TINTWELL_CAST_STATUS");
+    }
+    static void SetStreamColour(const char* rrggbb) {
+        std::ofstream(getenv("TINTWELL_STREAM_COLOUR"), std::ios::trunc) << rrggbb << "\n";
+    }
+    // A figure of the backend's status file.
+    int CastFigure(const char* key) const {
+        std::ifstream file(status);
+        const std::string text((std::istreambuf_iterator<char>(file)), {});
+        const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
+        return o.value(key).toInt(-1);
+    }
+    bool CastFigureWithin(const char* key, int value) {
+        return Within(3s, [&] { return CastFigure(key) == value; });
+    }
+    std::string status;
+};
+
+TEST_F(LiveScreenTest, TheReadoutFollowsTheStreamAndALeftPressPicksAndEndsTheSession) {
+    SetStreamColour("336699");
+    StartPicking();
+    EXPECT_EQ(CastFigure("sessions"), 1);
+    ASSERT_TRUE(pointer->Glide(150, 600));
+    EXPECT_EQ(Hex(ColorAt(SwatchInside, 0x336699)), "336699");
+    // The pointer stands still; the screen changes under it.
+    SetStreamColour("c0ffee");
+    EXPECT_EQ(Hex(ColorAt(SwatchInside, 0xC0FFEE)), "C0FFEE");
+    // The magnifier shows the stream's pixels too.
+    ASSERT_TRUE(pointer->Click(MiddleButton));
+    std::optional<::Window> magnifier;
+    ASSERT_TRUE(Within(3s, [&] { return (magnifier = Magnifier()).has_value(); }));
+    std::optional<QRgb> middle;
+    Within(3s, [&] { return (middle = PixelOf(*magnifier, {1 + 100, 1 + 100})) == 0xC0FFEE; });
+    EXPECT_EQ(Hex(middle.value_or(0)), "C0FFEE");
+    ASSERT_TRUE(pointer->Click(LeftButton));
+    EXPECT_TRUE(LayerShownWithin(3s, false)) << "the layer stays after the pick";
+    EXPECT_TRUE(CastFigureWithin("closed", 1)) << "the session stays open after the pick";
+    EXPECT_EQ(CopyField(PickField), "rgb(192,255,238)");
+
+    // The next pick brings back the monitors chosen for the first, through
+    // the restore token the portal gave it; it asked for the cursor hidden.
+    EXPECT_EQ(CastFigure("restored"), 0);
+    StartPicking();
+    EXPECT_TRUE(CastFigureWithin("restored", 1)) << "the second session sent no restore token";
+    ASSERT_TRUE(RunCommand("xdotool key Escape"));
+    EXPECT_TRUE(LayerShownWithin(3s, false));
+    EXPECT_TRUE(CastFigureWithin("closed", 2));
+    EXPECT_EQ(Errors(), "");
+}
+
+TEST_F(LiveScreenTest, ARefusedStreamFallsBackToTheFrozenPicture) {
+    const std::string folder = status.substr(0, status.rfind('/'));
+    std::ofstream(folder + "/TINTWELL_CAST_ANSWER") << "refuse\n";
+    SetStreamColour("336699");
+    StartPicking();
+    // The picture of the screen, where the stream's colour is nowhere.
+    ASSERT_TRUE(pointer->Glide(Patch.x + 100, Patch.y + 100));
+    EXPECT_EQ(Hex(ColorAt(SwatchInside, PatchColor)), Hex(PatchColor));
+    ASSERT_TRUE(pointer->Click(LeftButton));
+    EXPECT_TRUE(LayerShownWithin(3s, false));
+    EXPECT_EQ(CopyField(PickField), "rgb(192,58,43)");
+    std::remove((folder + "/TINTWELL_CAST_ANSWER").c_str());
 }
 
 #endif  // TINTWELL_TEST_POINTER_CLIENT

@@ -24,10 +24,21 @@
 #   ShotOptions()                  the last one's interactive option and token
 #   Closed()                       how many requests were closed by the client
 #   AnswerLast(path)               answers the last unanswered Screenshot now
+#   SetCast(["absent"])            ScreenCast is not there (the default)
+#   SetCast(["stream", w, h])      version 4; Start answers one stream of node
+#                                  42 at (0, 0) of w x h and a new restore
+#                                  token; the PipeWire remote never answers
+#   SetCast(["stream", w, h, node, socket])  the same with that node, and the
+#                                  remote connected to PipeWire's socket
+#   SetCast(["refuse"])            SelectSources answers response 1
+#   CastOptions()                  the last SelectSources' options, key=value
+#   Casts()                        [sessions made, sessions closed, tokens given]
+#   EndCast()                      ends the open sessions from the desktop's side
 # An answer is sent at once, before the call's own reply, as the quickest
 # portal could: a client that subscribes late misses it.
 #
 #   stand_in_portal.py <ready-file>   writes the file once both names are owned
+import socket
 import sys
 
 import dbus
@@ -40,6 +51,8 @@ PORTAL_NAME = "org.freedesktop.portal.Desktop"
 PORTAL_PATH = "/org/freedesktop/portal/desktop"
 SCREENSHOT = "org.freedesktop.portal.Screenshot"
 REQUEST = "org.freedesktop.portal.Request"
+SCREENCAST = "org.freedesktop.portal.ScreenCast"
+SESSION = "org.freedesktop.portal.Session"
 CONTROL = "org.tintwell.StandIn"
 DEFAULT_ANSWER = ["color", 42 / 255, 111 / 255, 151 / 255]
 
@@ -59,6 +72,22 @@ class Request(dbus.service.Object):
         self.remove_from_connection()
 
 
+class Session(dbus.service.Object):
+    def __init__(self, connection, path, portal):
+        super().__init__(connection, path)
+        self.portal = portal
+
+    @dbus.service.signal(SESSION, signature="a{sv}")
+    def Closed(self, details):
+        pass
+
+    @dbus.service.method(SESSION)
+    def Close(self):
+        self.portal.sessions_closed += 1
+        self.portal.open_sessions.remove(self)
+        self.remove_from_connection()
+
+
 class Portal(dbus.service.Object):
     def __init__(self, bus):
         super().__init__(bus, PORTAL_PATH)
@@ -72,6 +101,13 @@ class Portal(dbus.service.Object):
         self.shot_options = (False, "")
         self.closed = 0
         self.unanswered = None
+        self.cast = ["absent"]
+        self.cast_options = {}
+        self.sessions = 0
+        self.sessions_closed = 0
+        self.tokens = 0
+        self.remotes = []
+        self.open_sessions = []
 
     def request(self, sender, token, fallback):
         name = token if token else fallback
@@ -127,6 +163,65 @@ class Portal(dbus.service.Object):
             request.Response(dbus.UInt32(2), dbus.Dictionary({}, signature="sv"))
         return dbus.ObjectPath(path)
 
+    def cast_present(self):
+        if self.cast[0] == "absent":
+            raise dbus.exceptions.DBusException(
+                "no screen cast", name="org.freedesktop.DBus.Error.UnknownMethod")
+
+    @dbus.service.method(SCREENCAST, in_signature="a{sv}", out_signature="o",
+                         sender_keyword="sender")
+    def CreateSession(self, options, sender):
+        self.cast_present()
+        self.sessions += 1
+        token = str(options.get("handle_token", ""))
+        session_token = str(options.get("session_handle_token", "s%d" % self.sessions))
+        path = "%s/session/%s/%s" % (PORTAL_PATH, sender[1:].replace(".", "_"), session_token)
+        self.open_sessions.append(Session(self.connection, path, self))
+        request = self.request(sender, token, "cast_%d" % self.sessions)
+        request.Response(dbus.UInt32(0), {"session_handle": dbus.String(path)})
+        return request.__dbus_object_path__
+
+    @dbus.service.method(SCREENCAST, in_signature="oa{sv}", out_signature="o",
+                         sender_keyword="sender")
+    def SelectSources(self, session, options, sender):
+        self.cast_present()
+        self.cast_options = {str(k): str(int(v) if isinstance(v, (dbus.Boolean, dbus.UInt32)) else v)
+                             for k, v in options.items()}
+        request = self.request(sender, str(options.get("handle_token", "")), "select")
+        refused = self.cast[0] == "refuse"
+        request.Response(dbus.UInt32(1 if refused else 0), dbus.Dictionary({}, signature="sv"))
+        return request.__dbus_object_path__
+
+    @dbus.service.method(SCREENCAST, in_signature="osa{sv}", out_signature="o",
+                         sender_keyword="sender")
+    def Start(self, session, parent_window, options, sender):
+        self.cast_present()
+        self.tokens += 1
+        width, height = (int(v) for v in self.cast[1:3])
+        node = int(self.cast[3]) if len(self.cast) > 3 else 42
+        stream = dbus.Struct([dbus.UInt32(node), dbus.Dictionary({
+            "position": dbus.Struct([dbus.Int32(0), dbus.Int32(0)], signature="ii"),
+            "size": dbus.Struct([dbus.Int32(width), dbus.Int32(height)], signature="ii"),
+            "source_type": dbus.UInt32(1)}, signature="sv")], signature="ua{sv}")
+        request = self.request(sender, str(options.get("handle_token", "")), "start")
+        request.Response(dbus.UInt32(0), {
+            "streams": dbus.Array([stream], signature="(ua{sv})"),
+            "restore_token": dbus.String("token-%d" % self.tokens)})
+        return request.__dbus_object_path__
+
+    @dbus.service.method(SCREENCAST, in_signature="oa{sv}", out_signature="h")
+    def OpenPipeWireRemote(self, session, options):
+        self.cast_present()
+        if len(self.cast) > 4:
+            theirs = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            theirs.connect(self.cast[4])
+        else:
+            ours, theirs = socket.socketpair()
+            self.remotes.append(ours)  # kept open, never answered: no frames
+        fd = dbus.types.UnixFd(theirs)
+        theirs.close()
+        return fd
+
     @dbus.service.method(dbus.PROPERTIES_IFACE, in_signature="ss", out_signature="v")
     def Get(self, interface, prop):
         if interface == SCREENSHOT and prop == "version":
@@ -139,6 +234,9 @@ class Portal(dbus.service.Object):
     def GetAll(self, interface):
         if interface == SCREENSHOT:
             return {"version": dbus.UInt32(self.version)}
+        if interface == SCREENCAST and self.cast[0] != "absent":
+            return {"version": dbus.UInt32(4), "AvailableSourceTypes": dbus.UInt32(1),
+                    "AvailableCursorModes": dbus.UInt32(7)}
         return dbus.Dictionary({}, signature="sv")
 
 
@@ -197,6 +295,26 @@ class Control(dbus.service.Object):
         if self.portal.unanswered is not None:
             self.portal.unanswered.Response(dbus.UInt32(0), {"uri": "file://" + str(path)})
             self.portal.unanswered = None
+
+
+    @dbus.service.method(CONTROL, in_signature="as")
+    def SetCast(self, cast):
+        self.portal.cast = [str(v) for v in cast]
+
+    @dbus.service.method(CONTROL, out_signature="as")
+    def CastOptions(self):
+        return dbus.Array(["%s=%s" % item for item in sorted(self.portal.cast_options.items())],
+                          signature="s")
+
+    @dbus.service.method(CONTROL)
+    def EndCast(self):
+        for session in list(self.portal.open_sessions):
+            session.Closed(dbus.Dictionary({}, signature="sv"))
+
+    @dbus.service.method(CONTROL, out_signature="au")
+    def Casts(self):
+        p = self.portal
+        return dbus.Array([p.sessions, p.sessions_closed, p.tokens], signature="u")
 
 
 def main():

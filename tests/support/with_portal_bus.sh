@@ -8,7 +8,13 @@
 # With TINTWELL_PORTAL=real (in a Wayland session: with_sway.sh) the real
 # portal answers instead: xdg-desktop-portal with the wlr backend's Screenshot
 # (through grim; no slurp on its path, so its PickColor fails) and the
-# stand-in Access dialog of stand_in_access.py.
+# stand-in Access dialog of stand_in_access.py. There, TINTWELL_SCREENCAST=WxH
+# adds a live screen: a PipeWire stream of that many pixels (screen_stream.py,
+# with WirePlumber) granted by the stand-in ScreenCast backend of
+# stand_in_screencast.py for a monitor of TINTWELL_SCREENCAST_MONITOR=WxH at
+# (0, 0), by default the stream's size. The command then gets
+# TINTWELL_STREAM_COLOUR (the file whose 0xRRGGBB text sets the stream's
+# colour) and TINTWELL_CAST_STATUS (the backend's status file).
 set -euo pipefail
 
 if (($# == 0)); then
@@ -130,6 +136,24 @@ if [[ ${TINTWELL_PORTAL:-} == real ]]; then
     # The wlr backend will not start without PipeWire, for its screen casts.
     background pipewire
     wait_for "pipewire" "[[ -S \${XDG_RUNTIME_DIR:-/nonexistent}/pipewire-0 ]]"
+    if [[ -n ${TINTWELL_SCREENCAST:-} ]]; then
+        stream=${TINTWELL_SCREENCAST/x/ }
+        monitor=${TINTWELL_SCREENCAST_MONITOR:-$TINTWELL_SCREENCAST}
+        monitor=${monitor/x/ }
+        background wireplumber
+        echo 000000 >"$tmp/colour"
+        # shellcheck disable=SC2086  # width and height as two arguments
+        background /usr/bin/python3 "$here/screen_stream.py" $stream "$tmp/colour" "$tmp/node"
+        wait_for "the test's screen stream" "[[ -s $tmp/node ]]"
+        # shellcheck disable=SC2086
+        background /usr/bin/python3 "$here/stand_in_screencast.py" "$(cat "$tmp/node")" \
+            $monitor "$tmp/cast-status" "$tmp/cast-ready"
+        wait_for "the stand-in ScreenCast backend" "[[ -e $tmp/cast-ready ]]"
+        printf '%s\n' '[portal]' 'DBusName=org.freedesktop.impl.portal.desktop.tintwellcast' \
+            'Interfaces=org.freedesktop.impl.portal.ScreenCast;' 'UseIn=sway;' \
+            >"$tmp/portals/tintwellcast.portal"
+        export TINTWELL_STREAM_COLOUR=$tmp/colour TINTWELL_CAST_STATUS=$tmp/cast-status
+    fi
     background /usr/libexec/xdg-permission-store --replace
     wait_for "the permission store" "has_owner org.freedesktop.impl.portal.PermissionStore"
     background /usr/bin/python3 "$here/stand_in_access.py" "$tmp/access-ready"

@@ -188,8 +188,8 @@ TEST_F(PortalScreenshotTest, NoAnswerInTimeClosesTheRequest) {
     std::optional<tk::qt::PortalAnswer::Kind> kind;
     const uint closedBefore = Count("Closed");
     auto* request = new tk::qt::PortalRequest(
-        QStringLiteral("org.freedesktop.portal.Screenshot"), 2, QStringLiteral("Screenshot"), {},
-        {}, 300, [&kind](const tk::qt::PortalAnswer& answer) { kind = answer.kind; });
+        QStringLiteral("org.freedesktop.portal.Screenshot"), 2, QStringLiteral("Screenshot"),
+        QString(), {}, 300, [&kind](const tk::qt::PortalAnswer& answer) { kind = answer.kind; });
     request->Start();
     RunLoop(5000, [&kind] { return kind.has_value(); });
     EXPECT_EQ(kind, tk::qt::PortalAnswer::Kind::TimedOut);

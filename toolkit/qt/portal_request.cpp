@@ -53,12 +53,18 @@ PortalAnswer Plain(PortalAnswer::Kind kind) {
 // A child of the application, so that a request never answered goes with it.
 PortalRequest::PortalRequest(QString interface, uint minVersion, QString method,
                              QString parentWindow, QVariantMap options, int timeoutMs, Done done)
+    : PortalRequest(std::move(interface), minVersion, std::move(method),
+                    QVariantList{std::move(parentWindow)}, std::move(options), timeoutMs,
+                    std::move(done)) {}
+
+PortalRequest::PortalRequest(QString interface, uint minVersion, QString method,
+                             QVariantList arguments, QVariantMap options, int timeoutMs, Done done)
     : QObject(QCoreApplication::instance()),
       bus_(QDBusConnection::sessionBus()),
       interface_(std::move(interface)),
       minVersion_(minVersion),
       method_(std::move(method)),
-      parentWindow_(std::move(parentWindow)),
+      arguments_(std::move(arguments)),
       options_(std::move(options)),
       done_(std::move(done)) {
     if (timeoutMs > 0) {
@@ -71,6 +77,7 @@ PortalRequest::PortalRequest(QString interface, uint minVersion, QString method,
 void PortalRequest::Start() {
     if (!bus_.isConnected()) return Finish(Plain(PortalAnswer::Kind::NoPortal));
     if (timeout_.interval() > 0) timeout_.start();
+    if (minVersion_ == 0) return Call();
     QDBusMessage get = QDBusMessage::createMethodCall(
         PortalService, PortalPath, QStringLiteral("org.freedesktop.DBus.Properties"),
         QStringLiteral("Get"));
@@ -115,7 +122,10 @@ void PortalRequest::OnVersion(QDBusPendingCallWatcher& call) {
     bool isNumber = false;
     const uint version = reply.value().variant().toUInt(&isNumber);
     if (!isNumber || version < minVersion_) return Finish(Plain(PortalAnswer::Kind::NoPortal));
+    Call();
+}
 
+void PortalRequest::Call() {
     static int requests = 0;
     const QString token = QStringLiteral("tintwell%1").arg(++requests);
     Subscribe(ExpectedRequestPath(bus_, token));
@@ -123,7 +133,9 @@ void PortalRequest::OnVersion(QDBusPendingCallWatcher& call) {
     options.insert(QStringLiteral("handle_token"), token);
     QDBusMessage message =
         QDBusMessage::createMethodCall(PortalService, PortalPath, interface_, method_);
-    message << parentWindow_ << options;
+    for (const QVariant& argument : arguments_)
+        message << argument;
+    message << options;
     Await(bus_.asyncCall(message), &PortalRequest::OnCall);
 }
 

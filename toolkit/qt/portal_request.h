@@ -32,8 +32,10 @@ struct PortalAnswer {
 };
 
 // Asks interface.method(parentWindow, options + handle_token) of a portal of
-// at least minVersion. done runs once, on the GUI thread, unless Close comes
-// first; the request then deletes itself.
+// at least minVersion, or method(arguments..., options + handle_token) for
+// the calls that name a session first; a minVersion of 0 skips the check.
+// done runs once, on the GUI thread, unless Close comes first; the request
+// then deletes itself.
 class PortalRequest : public QObject {
     Q_OBJECT
 
@@ -41,6 +43,8 @@ class PortalRequest : public QObject {
     using Done = std::function<void(const PortalAnswer&)>;
 
     PortalRequest(QString interface, uint minVersion, QString method, QString parentWindow,
+                  QVariantMap options, int timeoutMs, Done done);
+    PortalRequest(QString interface, uint minVersion, QString method, QVariantList arguments,
                   QVariantMap options, int timeoutMs, Done done);
     void Start();
     // Withdraws the request: closes it at the portal if it was made, and
@@ -54,6 +58,7 @@ class PortalRequest : public QObject {
     using Step = void (PortalRequest::*)(QDBusPendingCallWatcher& call);
     void Await(const QDBusPendingCall& call, Step step);
     void OnVersion(QDBusPendingCallWatcher& call);
+    void Call();
     void OnCall(QDBusPendingCallWatcher& call);
     void Subscribe(const QString& path);
     void Unsubscribe();
@@ -64,7 +69,7 @@ class PortalRequest : public QObject {
     QString interface_;
     uint minVersion_;
     QString method_;
-    QString parentWindow_;
+    QVariantList arguments_;
     QVariantMap options_;
     Done done_;
     QTimer timeout_;

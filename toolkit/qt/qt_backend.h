@@ -15,8 +15,9 @@
 //       names on the native widgets, change events; Tab through the canvases
 //   [x] desktop pick: the desktop portal's Screenshot.PickColor over D-Bus,
 //       where a probe read of the root window says X cannot see the screen
-//   [x] screen pick there: the portal's Screenshot image, shown by a pick
-//       layer of override-redirect windows that takes pointer and presses
+//   [x] screen pick there: the portal's ScreenCast streamed over PipeWire,
+//       else its Screenshot image, under a pick layer of override-redirect
+//       windows that takes pointer and presses
 #pragma once
 
 #include <QColor>
@@ -38,6 +39,7 @@
 #include "toolkit/types.h"
 
 #include "toolkit/desktop_pick.h"
+#include "toolkit/live_screen.h"
 #include "toolkit/mouse_observer.h"
 
 class QApplication;
@@ -54,6 +56,7 @@ struct QtState {
     QPointer<QObject> colorRequest;
     QPointer<QObject> screenRequest;
     std::vector<QPointer<QWidget>> pickLayers;
+    QPointer<QObject> castSession;  // portal_screencast.cpp
     NativeHandle pickOwner = 0;
     MouseObserver pickPresses = nullptr;
 };
@@ -67,6 +70,10 @@ bool X11PointerPosition(Point& position);
 // Warps the pointer over the same connection, so that the next reading of it
 // there already sees it moved. False off X11.
 bool X11MovePointer(Point to);
+// Fills a window of ours with its background of all zero bits (clear, in a
+// window with alpha) by the X server, so that the compositor gets a picture
+// of it without us keeping one.
+void X11ClearWindow(unsigned long window);
 // The pointer and the square around it in one round trip while the pointer
 // stands still. False off X11.
 bool X11SamplePointer(int radius, PointerSample& sample);
@@ -85,6 +92,15 @@ using ScreenPictureDone = std::function<void(ScreenPickOutcome outcome, QImage p
 void RequestScreenPicture(NativeHandle owner, ScreenPictureDone done);
 // Closes it; its done never runs.
 void CloseScreenPicture();
+// Opens a screen cast of the desktop's monitors (portal_screencast.cpp) and
+// holds a live screen of its streams: report gets None once every stream has
+// shown a picture, or the reason there is no live screen, before or after
+// that; it runs at most once. Replaces any session still open.
+using CastReport = std::function<void(LiveScreenLoss loss)>;
+void StartScreenCast(NativeHandle owner, CastReport report);
+// Closes the session and its streams; its report never runs. The live
+// screen stays held for the caller to release.
+void EndScreenCast();
 // The toolkit's key code of a Qt key, 0 for keys the picker does not take.
 int KeyCodeOf(int qtKey);
 // Whether the object is one of our canvases (qt_gadgets.cpp).

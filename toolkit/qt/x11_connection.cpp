@@ -157,6 +157,16 @@ bool X11SelectRawEvents() {
     return ok;
 }
 
+void X11ClearWindow(unsigned long window) {
+    if (!window || !X11Open()) return;
+    X11State& x = X11();
+    const auto id = static_cast<xcb_window_t>(window);
+    const std::uint32_t zero = 0;
+    xcb_change_window_attributes(x.connection, id, XCB_CW_BACK_PIXEL, &zero);
+    xcb_clear_area(x.connection, 0, id, 0, 0, 0, 0);
+    xcb_flush(x.connection);
+}
+
 X11Primary X11PrimaryMonitor(Rect& primary) {
     X11State& x = X11();
     if (!X11Open() || !x.randrMonitors) return X11Primary::Unknown;
