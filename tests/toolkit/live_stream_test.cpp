@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDBusInterface>
 #include <QDBusReply>
 #include <QElapsedTimer>
 #include <QFile>
@@ -18,6 +17,7 @@
 
 #include <optional>
 
+#include "tests/support/stand_in_control.h"
 #include "toolkit/backend.h"
 #include "toolkit/live_screen.h"
 #include "toolkit/screen_picture.h"
@@ -52,9 +52,7 @@ TEST(LiveStreamTest, TheReadoutFollowsTheStreamAndTheSessionEndsWithThePick) {
     const QString node = qEnvironmentVariable("TINTWELL_STREAM_NODE");
     const QString socket = qEnvironmentVariable("TINTWELL_STREAM_SOCKET");
     ASSERT_FALSE(node.isEmpty()) << "no stream; run under with_screen_stream.sh";
-    QDBusInterface control(QStringLiteral("org.tintwell.StandIn"),
-                           QStringLiteral("/org/tintwell/StandIn"),
-                           QStringLiteral("org.tintwell.StandIn"));
+    StandInControl control;
     ASSERT_TRUE(control.isValid()) << "no stand-in portal; run under with_portal_bus.sh";
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
@@ -99,10 +97,8 @@ TEST(LiveStreamTest, TheReadoutFollowsTheStreamAndTheSessionEndsWithThePick) {
 
 // Picks over the live stream, ends it by the way given, and expects the
 // pick to go on over the frozen picture, saying why.
-void ExpectFrozenPictureAfter(const std::function<void(QDBusInterface& control)>& end) {
-    QDBusInterface control(QStringLiteral("org.tintwell.StandIn"),
-                           QStringLiteral("/org/tintwell/StandIn"),
-                           QStringLiteral("org.tintwell.StandIn"));
+void ExpectFrozenPictureAfter(const std::function<void(StandInControl& control)>& end) {
+    StandInControl control;
     ASSERT_TRUE(control.isValid()) << "no stand-in portal; run under with_portal_bus.sh";
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
@@ -138,12 +134,12 @@ void ExpectFrozenPictureAfter(const std::function<void(QDBusInterface& control)>
 
 TEST(LiveStreamTest, AStreamTheDesktopEndsWhilePickingGivesWayToTheFrozenPicture) {
     ExpectFrozenPictureAfter(
-        [](QDBusInterface& control) { control.call(QStringLiteral("EndCast")); });
+        [](StandInControl& control) { control.call(QStringLiteral("EndCast")); });
 }
 
 // Last: the producer does not come back.
 TEST(LiveStreamTest, AStreamWhoseProducerStopsWhilePickingGivesWayToTheFrozenPicture) {
-    ExpectFrozenPictureAfter([](QDBusInterface&) { SetStreamColour("stop"); });
+    ExpectFrozenPictureAfter([](StandInControl&) { SetStreamColour("stop"); });
 }
 
 }  // namespace

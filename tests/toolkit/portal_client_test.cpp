@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDBusInterface>
 #include <QDBusReply>
 #include <QElapsedTimer>
 #include <QThread>
@@ -14,6 +13,7 @@
 
 #include <optional>
 
+#include "tests/support/stand_in_control.h"
 #include "toolkit/backend.h"
 #include "toolkit/toolkit.h"
 
@@ -66,9 +66,7 @@ class PortalClientTest : public ::testing::Test {
         return answered;
     }
 
-    QDBusInterface control{QStringLiteral("org.tintwell.StandIn"),
-                           QStringLiteral("/org/tintwell/StandIn"),
-                           QStringLiteral("org.tintwell.StandIn")};
+    StandInControl control;
     int loopTicks = 0;
 };
 

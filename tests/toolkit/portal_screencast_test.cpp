@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDBusInterface>
 #include <QDBusReply>
 #include <QDir>
 #include <QElapsedTimer>
@@ -20,6 +19,7 @@
 
 #include <optional>
 
+#include "tests/support/stand_in_control.h"
 #include "toolkit/backend.h"
 #include "toolkit/live_screen.h"
 #include "toolkit/screen_picture.h"
@@ -79,9 +79,7 @@ class PortalScreenCastTest : public ::testing::Test {
         RunLoop(milliseconds, [] { return prepared.has_value(); });
     }
 
-    QDBusInterface control{QStringLiteral("org.tintwell.StandIn"),
-                           QStringLiteral("/org/tintwell/StandIn"),
-                           QStringLiteral("org.tintwell.StandIn")};
+    StandInControl control;
     QTemporaryDir config;
 };
 

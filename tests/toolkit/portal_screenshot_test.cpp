@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDBusInterface>
 #include <QDBusReply>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -19,6 +18,7 @@
 
 #include <optional>
 
+#include "tests/support/stand_in_control.h"
 #include "toolkit/backend.h"
 #include "toolkit/qt/portal_request.h"
 #include "toolkit/screen_picture.h"
@@ -83,9 +83,7 @@ class PortalScreenshotTest : public ::testing::Test {
         return path;
     }
 
-    QDBusInterface control{QStringLiteral("org.tintwell.StandIn"),
-                           QStringLiteral("/org/tintwell/StandIn"),
-                           QStringLiteral("org.tintwell.StandIn")};
+    StandInControl control;
     QTemporaryDir dir;
 };
 
