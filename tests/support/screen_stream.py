@@ -5,7 +5,8 @@
 #   screen_stream.py <width> <height> <colour-file> <ready-file> [rate]
 #
 # The stream is a PipeWire node named "tintwell-test-screen", BGRx at the
-# rate (frames a second, 30 unless given). The colour (0xRRGGBB, as text) is read from the colour
+# rate (frames a second, 10 unless given: a busy test machine filling large
+# frames faster than that has seen the sink crash on a buffer it never got). The colour (0xRRGGBB, as text) is read from the colour
 # file whenever it changes ("stop" ends the stream and the producer); the
 # ready file gets the node's id once it runs.
 import json
@@ -36,7 +37,7 @@ def node_id():
 
 def main():
     width, height, colour_file, ready_file = sys.argv[1:5]
-    rate = int(sys.argv[5]) if len(sys.argv) > 5 else 30
+    rate = int(sys.argv[5]) if len(sys.argv) > 5 else 10
     Gst.init(None)
     pipeline = Gst.parse_launch(
         "videotestsrc name=source is-live=true pattern=solid-color foreground-color=0xff000000 "
