@@ -125,6 +125,9 @@ tk::AccessInfo DescribeControl(int gadget) {
 }
 
 void OnControlsChanged() {
+    // The pointer passing over a control changes nothing a reader is told.
+    const int type = tk::CurrentEvent().type;
+    if (type == tk::MouseEnter || type == tk::MouseLeave || type == tk::MouseMove) return;
     tk::SetGadgetAccess(CollapseToggle, FoldStrip());
     for (const ControlRow& row : Controls)
         if (row.gadget != PickSwatch)  // the picker tells its own, at its pace

@@ -482,7 +482,9 @@ void SetGadgetImage(int number, ImageHandle image) {
     const Surface* picture = ImageSurface(image);
     if (!g) return;
     if (g->kind == GadgetKind::Image) {
-        if (picture)
+        if (picture && g->surface)
+            *g->surface = *picture;  // into the buffer it has: this runs on every tick
+        else if (picture)
             g->surface = std::make_unique<Surface>(*picture);
         else
             g->surface.reset();

@@ -63,6 +63,30 @@ TEST_F(PickerTest, PicksFromTheDesktopAndRewritesTheCode) {
     }
 }
 
+// While picking, the magnifier and the swatch go onto the screen without
+// waiting for Qt's repaint. A window laid over the tool and taken away again
+// must uncover the pictures they show now, not the ones painted before: with
+// the pointer and the pixels under it still, nothing draws them again.
+TEST_F(PickerTest, UncoveredPickerShowsItsNewestPictures) {
+    constexpr QRgb Other = 0x6A7B8C;
+    Click(PickerCheck);
+    MoveTo(OutsideWindow);
+    ClickAt(OutsideWindow, 2);
+    const Point centre = Screen({107 + 101, 404 + 18 + 101});  // the pointer's block
+    ASSERT_EQ(ScreenColorAt(centre, Desktop), Desktop);
+    const xclient::Window patch = desktop::MapPatch(display.get(), {30, 30, 60, 60}, Other);
+    ASSERT_NE(patch, 0u);
+    ASSERT_EQ(ScreenColorAt(centre, Other), Other);
+    ASSERT_EQ(ColorAt(SwatchInside, Other), Other);
+
+    const auto tool = xclient::WindowGeometry(display.get(), *window);
+    ASSERT_TRUE(tool);
+    desktop::Destroy(display.get(), desktop::MapPatch(display.get(), *tool, 0xFF00FF));
+    EXPECT_EQ(ScreenColorAt(centre, Other), Other);
+    EXPECT_EQ(ColorAt(SwatchInside, Other), Other);
+    desktop::Destroy(display.get(), patch);
+}
+
 // A Wayland session by its environment whose X server shows the screen all
 // the same: the picker goes by what works and reads the screen itself.
 class PickerWithWaylandNamesTest : public PickerTest {

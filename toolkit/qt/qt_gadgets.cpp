@@ -108,8 +108,11 @@ class QtCanvas : public QtPictureView {
         core::CanvasPointerEvent(QtHandle(this), PointerAction::Wheel, p.x(), p.y(),
                                  QtButtons(e->buttons()), e->angleDelta().y() / 120);
     }
+    // A leave tells no position, and asking the X server where the pointer
+    // is would wait for its answer on every crossing: the last position a
+    // canvas saw stands for it.
     void leaveEvent(QEvent*) override {
-        const QPoint p = mapFromGlobal(QCursor::pos());
+        const QPoint p = mapFromGlobal(LastPointerSeen);
         core::CanvasPointerEvent(QtHandle(this), PointerAction::Leave, p.x(), p.y(),
                                  QtButtons(QGuiApplication::mouseButtons()));
     }
@@ -124,8 +127,10 @@ class QtCanvas : public QtPictureView {
             e->button() != Qt::RightButton && e->button() != Qt::MiddleButton)
             return;  // extra buttons are not ours to report
         const QPoint p = e->position().toPoint();
+        LastPointerSeen = e->globalPosition().toPoint();
         core::CanvasPointerEvent(QtHandle(this), action, p.x(), p.y(), QtButtons(e->buttons()));
     }
+    static inline QPoint LastPointerSeen;
 };
 
 class QtStringField : public QLineEdit {

@@ -120,10 +120,17 @@ void Init() {
     // so a Wayland session runs us through XWayland.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
     EnsureXServerReachable();
+    // Qt's shared-memory backing store waits for the X server before it
+    // repaints an area it showed last: a round trip on every change of the
+    // picker's readout. Our windows are small, and sending the pixels that
+    // changed costs less than that wait.
+    const bool sendPixels = !qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM");
+    if (sendPixels) qputenv("QT_XCB_NO_MITSHM", "1");
     static int argc = 1;
     static char name[] = "tintwell";
     static char* argv[] = {name, nullptr};
     st.app = std::make_unique<QApplication>(argc, argv);
+    if (sendPixels) qunsetenv("QT_XCB_NO_MITSHM");  // not for the programs we start
     QApplication::setQuitOnLastWindowClosed(false);
     // Faces the tool asks for by their usual names, mapped to what a Debian
     // desktop has (package fonts-liberation2).

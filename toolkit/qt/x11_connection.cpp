@@ -137,6 +137,20 @@ void X11HandleHeldEventsLater() {
     QMetaObject::invokeMethod(qApp, HandleHeldEvents, Qt::QueuedConnection);
 }
 
+void X11FlushLater() {
+    X11State& x = X11();
+    if (!x.connection || x.flushingLater) return;
+    x.flushingLater = true;
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+            X11State& now = X11();
+            now.flushingLater = false;
+            if (now.connection) xcb_flush(now.connection);
+        },
+        Qt::QueuedConnection);
+}
+
 bool X11SelectRawEvents() {
     X11State& x = X11();
     if (!x.display || !x.xinputReady) return false;

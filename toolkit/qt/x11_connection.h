@@ -21,15 +21,20 @@ struct _XDisplay;  // Xlib's display; its header stays out of Qt code
 
 namespace tk::qt {
 
+// A shared memory segment attached on both sides (x11_shared_memory.cpp).
+struct X11SharedMemory {
+    unsigned segment = 0;
+    unsigned char* memory = nullptr;
+    std::size_t size = 0;
+    bool failed = false;  // no shared memory with this server
+};
+
 // The picker's reads of the screen around the pointer (x11_sampler.cpp).
 struct X11Sampler {
     Point lastPointer{-1, -1};  // where the last sample found it
     int lastRadius = 0;         // and the half side of the square read around it
     bool moved = false;         // the pointer has moved since (raw motion, a warp of ours)
-    unsigned shmSegment = 0;
-    unsigned char* shmMemory = nullptr;
-    std::size_t shmSize = 0;
-    bool shmFailed = false;  // no shared memory with this server
+    X11SharedMemory shm;
 };
 
 struct X11State {
@@ -43,6 +48,7 @@ struct X11State {
     // loop runs again.
     std::deque<xcb_generic_event_t*> held;
     bool handlingLater = false;
+    bool flushingLater = false;
 
     // XInput 2 raw events: presses for the observer, motion for the watch.
     int xinputOpcode = -1;
@@ -68,6 +74,9 @@ bool X11Open();
 // After a round trip: events it read off the socket are handled once the
 // loop runs again.
 void X11HandleHeldEventsLater();
+// Sends what is written once the loop runs again, unless a request that
+// waits for its answer sends it first: every write wakes the server.
+void X11FlushLater();
 // Selects the raw events the observer and the watch need, both at once (the
 // root window keeps one mask per client). False when the server refuses.
 bool X11SelectRawEvents();
@@ -76,9 +85,16 @@ bool X11OnScreen(Point p);
 // The part of the area on the screen as it is now.
 Rect X11ClipToScreen(const Rect& area);
 
+// Attaches a segment of at least the size, replacing a smaller one; false
+// without shared memory.
+bool X11EnsureShared(X11SharedMemory& shm, std::size_t size);
+void X11ReleaseShared(X11SharedMemory& shm);
+
 // Reads the area of the screen into a surface of its size (black off the
 // screen); false when nothing of it could be read.
 bool X11ReadArea(const Rect& area, Surface& into);  // x11_sampler.cpp
+// Whether images of the depth hold pixels as surfaces do (x11_sampler.cpp).
+bool X11HoldsSurfacePixels(int depth);
 
 // Event handlers of the other X11 files.
 void X11HandleRawPress(const void* rawEvent);                // x11_press_observer.cpp

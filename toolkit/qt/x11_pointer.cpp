@@ -27,9 +27,9 @@ bool X11MovePointer(Point to) {
     X11State& x = X11();
     xcb_warp_pointer(x.connection, XCB_NONE, x.root, 0, 0, 0, 0, static_cast<std::int16_t>(to.x),
                      static_cast<std::int16_t>(to.y));
-    xcb_flush(x.connection);
-    // The next sample asks for the square where the pointer was put, in the
-    // same round trip as for the pointer itself.
+    // The next sample, which asks for the square where the pointer was put in
+    // the same round trip as for the pointer itself, usually sends it.
+    X11FlushLater();
     x.sampler.lastPointer = to;
     x.sampler.moved = false;
     return true;

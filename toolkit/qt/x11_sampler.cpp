@@ -2,11 +2,11 @@
 // rectangle, and the pointer with the square around it. Every read is clipped
 // to the screen as it is now (RandR keeps it current); what the server
 // refuses is an unreadable pixel, never an error for anyone else.
-#include <sys/shm.h>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "toolkit/backend.h"
 #include "toolkit/qt/qt_backend.h"
@@ -60,36 +60,6 @@ PixmapLayout LayoutOf(xcb_connection_t* c, int depth) {
     return {};
 }
 
-// The shared memory segment (MIT-SHM) of at least the size, attached on both
-// sides; false without.
-bool EnsureSharedMemory(xcb_connection_t* c, std::size_t size) {
-    X11Sampler& s = X11().sampler;
-    if (s.shmMemory && s.shmSize >= size) return true;
-    if (s.shmFailed) return false;
-    X11ReleaseSampler();
-    const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_shm_id);
-    const int id = ext && ext->present ? shmget(IPC_PRIVATE, size, IPC_CREAT | 0600) : -1;
-    void* memory = id >= 0 ? shmat(id, nullptr, 0) : reinterpret_cast<void*>(-1);
-    if (id >= 0) shmctl(id, IPC_RMID, nullptr);  // gone once both sides detach
-    if (memory == reinterpret_cast<void*>(-1)) {
-        s.shmFailed = true;
-        return false;
-    }
-    const xcb_shm_seg_t segment = xcb_generate_id(c);
-    // A server on another machine cannot attach: then plain reads, for good.
-    if (xcb_generic_error_t* error =
-            xcb_request_check(c, xcb_shm_attach_checked(c, segment, id, 0))) {
-        free(error);
-        shmdt(memory);
-        s.shmFailed = true;
-        return false;
-    }
-    s.shmSegment = segment;
-    s.shmMemory = static_cast<unsigned char*>(memory);
-    s.shmSize = size;
-    return true;
-}
-
 // One read of the screen in flight: the part of an area that lies on it.
 struct ImageRequest {
     Rect area;  // as asked for
@@ -113,10 +83,11 @@ ImageRequest RequestArea(const Rect& area, bool mayShare) {
     const auto left = static_cast<std::int16_t>(r.on.x), top = static_cast<std::int16_t>(r.on.y);
     const auto w = static_cast<std::uint16_t>(r.on.width);
     const auto h = static_cast<std::uint16_t>(r.on.height);
-    r.shared = mayShare && EnsureSharedMemory(c, std::size_t(r.on.width) * r.on.height * 4);
+    r.shared =
+        mayShare && X11EnsureShared(x.sampler.shm, std::size_t(r.on.width) * r.on.height * 4);
     if (r.shared)
         r.viaShm = xcb_shm_get_image(c, x.root, left, top, w, h, ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP,
-                                     x.sampler.shmSegment, 0);
+                                     x.sampler.shm.segment, 0);
     else
         r.plain = xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, x.root, left, top, w, h, ~0u);
     return r;
@@ -142,7 +113,7 @@ bool Receive(const ImageRequest& r, Surface& into) {
     if (r.shared) {
         viaShm = xcb_shm_get_image_reply(c, r.viaShm, &error);
         if (viaShm) {
-            data = X11().sampler.shmMemory;
+            data = X11().sampler.shm.memory;
             depth = viaShm->depth;
         }
     } else {
@@ -160,7 +131,15 @@ bool Receive(const ImageRequest& r, Surface& into) {
         const int stride = (r.on.width * bytes * 8 + layout.pad - 1) / layout.pad * layout.pad / 8;
         const ChannelMasks& m = RootMasks(c);
         const int left = r.on.x - r.area.x, top = r.on.y - r.area.y;
-        for (int y = 0; y < r.on.height; ++y)
+        // The usual screen holds our own pixel layout: rows are copied.
+        const bool ours = X11HoldsSurfacePixels(depth);
+        for (int y = 0; ours && y < r.on.height; ++y) {
+            std::uint32_t* row = &into.pixels[std::size_t(top + y) * into.width + left];
+            std::memcpy(row, data + std::size_t(y) * stride, std::size_t(r.on.width) * 4);
+            for (int x = 0; x < r.on.width; ++x)
+                row[x] |= 0xFF000000u;
+        }
+        for (int y = 0; !ours && y < r.on.height; ++y)
             for (int x = 0; x < r.on.width; ++x) {
                 const unsigned char* p = data + std::size_t(y) * stride + std::size_t(x) * bytes;
                 std::uint32_t v = 0;
@@ -220,6 +199,14 @@ bool X11SamplePointer(int radius, PointerSample& sample) {
     return true;
 }
 
+bool X11HoldsSurfacePixels(int depth) {
+    xcb_connection_t* c = X11().connection;
+    const ChannelMasks& m = RootMasks(c);
+    return LayoutOf(c, depth).bytes == 4 &&
+           xcb_get_setup(c)->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST && m.red == 0xFF0000 &&
+           m.green == 0xFF00 && m.blue == 0xFF;
+}
+
 bool X11ReadArea(const Rect& area, Surface& into) {
     if (!X11Open()) return false;
     const bool read = Receive(RequestArea(area, false), into);
@@ -228,13 +215,7 @@ bool X11ReadArea(const Rect& area, Surface& into) {
 }
 
 void X11ReleaseSampler() {
-    X11Sampler& s = X11().sampler;
-    if (s.shmMemory) {
-        if (xcb_connection_t* c = X11().connection) xcb_shm_detach(c, s.shmSegment);
-        shmdt(s.shmMemory);
-    }
-    s.shmMemory = nullptr;
-    s.shmSize = 0;
+    X11ReleaseShared(X11().sampler.shm);
 }
 
 }  // namespace tk::qt

@@ -55,7 +55,7 @@ void X11HandleDamage(const Rect& area, std::uint8_t level) {
     // each batch of reports, so it does not pile up for as long as we watch.
     if (!(level & MoreToCome)) {
         xcb_damage_subtract(x.connection, x.damage, XCB_NONE, XCB_NONE);
-        xcb_flush(x.connection);
+        X11FlushLater();
     }
     // Drawing far from the pointer changes nothing the picker shows; a pointer
     // that moved reports itself.
