@@ -77,8 +77,14 @@ void X11ClearWindow(unsigned long window);
 // The pointer and the square around it in one round trip while the pointer
 // stands still. False off X11.
 bool X11SamplePointer(int radius, PointerSample& sample);
-// Gives back the shared memory of the samples.
+// Gives back the shared memory of the samples and of the pictures put.
 void X11ReleaseSampler();
+// Puts the picture's device pixels onto the window at the place, not
+// waiting for the server, to be sent with X11Flush; false off X11 or where
+// the window's pixels are laid out otherwise.
+bool X11PutPicture(unsigned long window, Point at, const Surface& picture);
+// Sends what is written on our own connection.
+void X11Flush();
 // Notes the moment of every input and hands the picking keys to the core,
 // before any widget sees them.
 void InstallInputFilter();

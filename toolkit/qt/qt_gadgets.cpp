@@ -14,6 +14,9 @@
 #include <QPainter>
 #include <QPointer>
 #include <QWheelEvent>
+#include <QWindow>
+#include <utility>
+#include <vector>
 
 #include "toolkit/backend.h"
 #include "toolkit/qt/qt_backend.h"
@@ -46,17 +49,114 @@ class QtPictureView : public QWidget {
         surface_ = surface;
         update();
     }
+    // Shows the picture straight on the window (X11PutPicture) once the loop
+    // runs again, as Qt's repaints do, so that a picture changed several
+    // times in one turn goes once; no repaint of Qt's waits for it. False
+    // where it cannot: the picture is then to be painted as usual.
+    bool PutSurface(const Surface* surface) {
+        if (!surface || !Puttable(*surface)) return false;
+        surface_ = surface;
+        if (!std::exchange(putQueued_, true)) QueuePut(this);
+        return true;
+    }
+    // Qt shows an exposed part of a window from its own copy of what it
+    // painted, which lacks the pictures put since: they are painted into it
+    // first.
+    void RepaintIfPut() {
+        if (std::exchange(put_, false)) update();
+    }
+    // Puts every picture queued since the last turn of the loop.
+    static void PutQueued() {
+        for (const QPointer<QtPictureView>& view : std::exchange(PutQueue(), {}))
+            if (view) view->PutNow();
+        X11Flush();
+    }
 
   protected:
     void paintEvent(QPaintEvent*) override {
+        put_ = false;
         if (!surface_ || surface_->width == 0) return;
         QPainter painter(this);
         painter.drawImage(0, 0, QtImageOf(*surface_));
     }
 
   private:
+    // Shown, of the size the window takes it at, and uncovered.
+    bool Puttable(const Surface& surface) const {
+        const QWindow* shown = window()->windowHandle();
+        const qreal ratio = devicePixelRatioF();
+        return isVisible() && shown && shown->isExposed() &&
+               surface.width == qRound(width() * ratio) &&
+               surface.height == qRound(height() * ratio) && Uncovered();
+    }
+    void PutNow() {
+        putQueued_ = false;
+        QWidget* top = window();
+        const QPoint at = mapTo(top, QPoint(0, 0)) * devicePixelRatioF();
+        if (!surface_ || !Puttable(*surface_) ||
+            !X11PutPicture(top->winId(), {at.x(), at.y()}, *surface_))
+            return update();
+        put_ = true;
+        WatchExposes(top);
+    }
+    static std::vector<QPointer<QtPictureView>>& PutQueue() {
+        static std::vector<QPointer<QtPictureView>> queue;
+        return queue;
+    }
+    static void QueuePut(QtPictureView* view) {
+        if (PutQueue().empty())
+            QMetaObject::invokeMethod(qApp, &QtPictureView::PutQueued, Qt::QueuedConnection);
+        PutQueue().emplace_back(view);
+    }
+    // Nothing of ours lies over it, and it lies wholly in its parents: a
+    // picture put on the window shows as a painted one would.
+    bool Uncovered() const {
+        for (const QObject* child : children())
+            if (child->isWidgetType()) return false;
+        for (const QWidget* w = this; !w->isWindow(); w = w->parentWidget()) {
+            const QWidget* parent = w->parentWidget();
+            if (!parent->rect().contains(w->geometry())) return false;
+            const QObjectList& siblings = parent->children();
+            for (qsizetype i = siblings.indexOf(w) + 1; i < siblings.size(); ++i) {
+                const auto* above = qobject_cast<const QWidget*>(siblings[i]);
+                if (above && above->isVisible() && above->geometry().intersects(w->geometry()))
+                    return false;
+            }
+        }
+        return true;
+    }
+    static void WatchExposes(QWidget* top);
     const Surface* surface_ = nullptr;
+    bool put_ = false;        // shown by a put since Qt last painted it
+    bool putQueued_ = false;  // to be put once the loop runs again
 };
+
+// Sees a window's exposes before Qt shows them. Qt 6 hands an expose of a
+// window already shown to it as a paint event.
+class ExposeWatch : public QObject {
+  public:
+    explicit ExposeWatch(QWidget* top) : QObject(top), top_(top) {}
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        // These classes have no meta-object of their own: qobject_cast
+        // would take any widget for one.
+        if (event->type() == QEvent::Expose || event->type() == QEvent::Paint)
+            for (QWidget* widget : top_->findChildren<QWidget*>())
+                if (auto* view = dynamic_cast<QtPictureView*>(widget)) view->RepaintIfPut();
+        return false;
+    }
+
+  private:
+    QWidget* top_;
+};
+
+void QtPictureView::WatchExposes(QWidget* top) {
+    QWindow* shown = top->windowHandle();
+    if (shown->property("tintwellExposeWatch").toBool()) return;
+    shown->setProperty("tintwellExposeWatch", true);
+    shown->installEventFilter(new ExposeWatch(top));
+}
 
 class QtCanvas : public QtPictureView {
   public:
@@ -279,11 +379,13 @@ void SetCanvasCursor(NativeHandle canvas, CursorShape shape) {
 }
 
 void PresentCanvas(NativeHandle canvas, const Surface& surface) {
-    static_cast<QtPictureView*>(QtWidget(canvas))->SetSurface(&surface);
+    auto* view = static_cast<QtPictureView*>(QtWidget(canvas));
+    if (!view->PutSurface(&surface)) view->SetSurface(&surface);
 }
 
 void ShowImage(NativeHandle gadget, const Surface* image) {
-    static_cast<QtPictureView*>(QtWidget(gadget))->SetSurface(image);
+    auto* view = static_cast<QtPictureView*>(QtWidget(gadget));
+    if (!view->PutSurface(image)) view->SetSurface(image);
 }
 
 void PostFieldSelection(NativeHandle field, int start, int end) {

@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFontInfo>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QResource>
 #include <QScreen>
 #include <QSocketNotifier>
 
@@ -28,11 +31,20 @@ namespace {
 
 // The executable's icon in all its sizes, built into it as a Qt resource (see
 // resources/icon); none in a program without it, such as the tests.
+// Each size's pixels are built in as Qt holds them (ARGB32 premultiplied),
+// a square of side sqrt(bytes / 4), and are read where they lie.
 QIcon QtApplicationIcon() {
     QIcon icon;
     const QDir folder(QStringLiteral(":/application-icon"));
-    for (const QString& name : folder.entryList({QStringLiteral("*.png")}, QDir::Files))
-        icon.addFile(folder.filePath(name));
+    for (const QString& name : folder.entryList({QStringLiteral("*.argb")}, QDir::Files)) {
+        const QResource pixels(folder.filePath(name));
+        const auto side = static_cast<int>(std::lround(std::sqrt(double(pixels.size()) / 4)));
+        if (pixels.compressionAlgorithm() != QResource::NoCompression ||
+            qint64(side) * side * 4 != pixels.size())
+            continue;
+        icon.addPixmap(QPixmap::fromImage(
+            QImage(pixels.data(), side, side, QImage::Format_ARGB32_Premultiplied)));
+    }
     return icon;
 }
 

@@ -137,6 +137,10 @@ void X11HandleHeldEventsLater() {
     QMetaObject::invokeMethod(qApp, HandleHeldEvents, Qt::QueuedConnection);
 }
 
+void X11Flush() {
+    if (xcb_connection_t* c = X11().connection) xcb_flush(c);
+}
+
 void X11FlushLater() {
     X11State& x = X11();
     if (!x.connection || x.flushingLater) return;
@@ -211,6 +215,11 @@ Rect X11ClipToScreen(const Rect& a) {
     const auto y1 = std::min(std::int64_t{a.y} + a.height, std::int64_t{b.y} + b.height);
     return {x0, y0, static_cast<int>(std::max<std::int64_t>(0, x1 - x0)),
             static_cast<int>(std::max<std::int64_t>(0, y1 - y0))};
+}
+
+void X11NoteAnswered(std::uint32_t sequence) {
+    X11State& x = X11();
+    if (static_cast<std::int32_t>(sequence - x.answered) > 0) x.answered = sequence;
 }
 
 void X11Close() {

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "toolkit/mouse_observer.h"
 #include "toolkit/surface.h"
@@ -35,6 +37,18 @@ struct X11Sampler {
     int lastRadius = 0;         // and the half side of the square read around it
     bool moved = false;         // the pointer has moved since (raw motion, a warp of ours)
     X11SharedMemory shm;
+};
+
+// Pictures put straight onto windows (x11_picture_put.cpp).
+struct X11PicturePut {
+    X11SharedMemory shm;
+    std::uint32_t lastPut = 0;  // the last request that reads the segment
+    bool putPending = false;    // and whether it has been made
+    std::size_t used = 0;       // bytes of the segment read by puts not yet answered
+    // The windows asked about, with their depth (0: not put on this way),
+    // and a drawing context for each depth that holds our pixels.
+    std::vector<std::pair<xcb_window_t, std::uint8_t>> windows;
+    xcb_gcontext_t gcAt24 = 0, gcAt32 = 0;
 };
 
 struct X11State {
@@ -66,6 +80,10 @@ struct X11State {
     std::uint32_t damage = 0;  // the root window's damage object while watching
 
     X11Sampler sampler;
+    X11PicturePut put;
+    // The newest request whose answer has been read: the server is done
+    // with every request before it.
+    std::uint32_t answered = 0;
 };
 
 X11State& X11();
@@ -89,6 +107,8 @@ Rect X11ClipToScreen(const Rect& area);
 // without shared memory.
 bool X11EnsureShared(X11SharedMemory& shm, std::size_t size);
 void X11ReleaseShared(X11SharedMemory& shm);
+// Notes that the answer to the request has been read.
+void X11NoteAnswered(std::uint32_t sequence);
 
 // Reads the area of the screen into a surface of its size (black off the
 // screen); false when nothing of it could be read.

@@ -123,6 +123,7 @@ bool Receive(const ImageRequest& r, Surface& into) {
             depth = plain->depth;
         }
     }
+    X11NoteAnswered(r.shared ? r.viaShm.sequence : r.plain.sequence);
     free(error);
     const PixmapLayout layout = data ? LayoutOf(c, depth) : PixmapLayout{};
     const int bytes = layout.bytes;
@@ -177,6 +178,7 @@ bool X11SamplePointer(int radius, PointerSample& sample) {
         s.moved ? ImageRequest{} : RequestArea(SquareAround(s.lastPointer, radius), radius > 0);
     s.moved = false;
     xcb_query_pointer_reply_t* where = xcb_query_pointer_reply(c, asked, nullptr);
+    X11NoteAnswered(asked.sequence);
     if (!where) {
         Discard(square);
         return false;
@@ -216,6 +218,7 @@ bool X11ReadArea(const Rect& area, Surface& into) {
 
 void X11ReleaseSampler() {
     X11ReleaseShared(X11().sampler.shm);
+    X11ReleaseShared(X11().put.shm);
 }
 
 }  // namespace tk::qt

@@ -1,5 +1,6 @@
 // MIT-SHM segments on our own X connection: the sampler reads the screen
-// into one without the pixels passing through the socket.
+// into one, and pictures go to windows from another, without the pixels
+// passing through the socket.
 #include <sys/shm.h>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
