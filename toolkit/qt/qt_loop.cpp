@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QSocketNotifier>
 
+#include <malloc.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -132,6 +133,12 @@ void Init() {
     // so a Wayland session runs us through XWayland.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
     EnsureXServerReachable();
+    // Pictures of the whole screen and the backing stores of the windows
+    // that show them come and go with each pick. Blocks of this size or more
+    // are mapped on their own and given back when freed; glibc's sliding
+    // threshold would otherwise take them from the heap after the first one
+    // and keep tens of megabytes after the pick.
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
     // Qt's shared-memory backing store waits for the X server before it
     // repaints an area it showed last: a round trip on every change of the
     // picker's readout. Our windows are small, and sending the pixels that
