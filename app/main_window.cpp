@@ -199,7 +199,6 @@ bool BuildMainWindow() {
     BindHandlers();
     CreateAuxiliaryWindows();
     BindFieldFocus();
-    CurrentTheme = LoadThemeFile();
     // Shows the window for the first time, complete and in its look: a window
     // mapped half-built and then repainted can be lost by a window manager.
     ApplyTheme(CurrentTheme);

@@ -1,4 +1,5 @@
 // Fonts and text drawn into a toolkit pixel buffer.
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHash>
 #include <QImage>
@@ -43,6 +44,23 @@ int WidthOf(const QFont& font, const QString& text) {
     return width;
 }
 
+// A face the system knows only by a substitute (Arial drawn as Liberation
+// Sans) is asked for by the substitute's name: Qt would otherwise look for
+// the missing family, and work out fallbacks for it, apart from the family
+// that draws it.
+QString InstalledFamily(const QString& face) {
+    // Read off the database once: asking it family by family matches each
+    // name against the system's aliases, which costs more than it saves.
+    static const QStringList installed = QFontDatabase::families();
+    const auto known = [](const QString& family) {
+        return installed.contains(family, Qt::CaseInsensitive);
+    };
+    if (known(face)) return face;
+    for (const QString& substitute : QFont::substitutes(face))
+        if (known(substitute)) return substitute;
+    return face;
+}
+
 }  // namespace
 
 void ForgetMeasuredText(const QFont* font) {
@@ -59,7 +77,7 @@ using namespace tk::qt;
 
 FontHandle NewFont(const std::u16string& face, int pixelHeight, unsigned flags) {
     if (pixelHeight < 1) pixelHeight = 1;
-    auto* font = new QFont(QtString(face));
+    auto* font = new QFont(InstalledFamily(QtString(face)));
     font->setPixelSize(pixelHeight);
     font->setBold(flags & FontBold);
     font->setItalic(flags & FontItalic);
