@@ -48,10 +48,9 @@ test_packages=(
     xdg-desktop-portal xdg-desktop-portal-wlr grim pipewire libwayland-dev libwayland-bin
     # What a screen reader sees: the accessibility bus and its Python client.
     at-spi2-core python3-pyatspi
-    # A live screen for the tests: PipeWire with its session manager and a GStreamer producer that
-    # streams a colour (set at run time from Python).
-    wireplumber gstreamer1.0-pipewire gstreamer1.0-tools gstreamer1.0-plugins-base
-    gir1.2-gstreamer-1.0
+    # A live screen for the tests: PipeWire's session manager, which links the test's own producer
+    # (tools/test_screen_stream.cpp) to the tool.
+    wireplumber
     # The fuzz targets: clang with libFuzzer and the sanitizer runtimes.
     clang libclang-rt-14-dev
     # The icon, the install tree and the Debian package: rendering, the icon theme's folders,

@@ -9,11 +9,12 @@
 # portal answers instead: xdg-desktop-portal with the wlr backend's Screenshot
 # (through grim; no slurp on its path, so its PickColor fails) and the
 # stand-in Access dialog of stand_in_access.py. There, TINTWELL_SCREENCAST=WxH
-# adds a live screen: a PipeWire stream of that many pixels (screen_stream.py,
-# with WirePlumber) granted by the stand-in ScreenCast backend of
+# adds a live screen: a PipeWire stream of that many pixels (the program
+# TINTWELL_TEST_SCREEN_STREAM names, tools/test_screen_stream.cpp, with
+# WirePlumber) granted by the stand-in ScreenCast backend of
 # stand_in_screencast.py for a monitor of TINTWELL_SCREENCAST_MONITOR=WxH at
 # (0, 0), by default the stream's size. The command then gets
-# TINTWELL_STREAM_COLOUR (the file whose 0xRRGGBB text sets the stream's
+# TINTWELL_STREAM_COLOUR (the file whose RRGGBB text sets the stream's
 # colour) and TINTWELL_CAST_STATUS (the backend's status file).
 set -euo pipefail
 
@@ -137,13 +138,18 @@ if [[ ${TINTWELL_PORTAL:-} == real ]]; then
     background pipewire
     wait_for "pipewire" "[[ -S \${XDG_RUNTIME_DIR:-/nonexistent}/pipewire-0 ]]"
     if [[ -n ${TINTWELL_SCREENCAST:-} ]]; then
+        if [[ ! -x ${TINTWELL_TEST_SCREEN_STREAM:-} ]]; then
+            echo "with_portal_bus.sh: set TINTWELL_TEST_SCREEN_STREAM to the built" \
+                "tintwell-test-screen-stream" >&2
+            exit 2
+        fi
         stream=${TINTWELL_SCREENCAST/x/ }
         monitor=${TINTWELL_SCREENCAST_MONITOR:-$TINTWELL_SCREENCAST}
         monitor=${monitor/x/ }
         background wireplumber
         echo 000000 >"$tmp/colour"
         # shellcheck disable=SC2086  # width and height as two arguments
-        background /usr/bin/python3 "$here/screen_stream.py" $stream "$tmp/colour" "$tmp/node"
+        background "$TINTWELL_TEST_SCREEN_STREAM" $stream "$tmp/colour" "$tmp/node"
         wait_for "the test's screen stream" "[[ -s $tmp/node ]]"
         # shellcheck disable=SC2086
         background /usr/bin/python3 "$here/stand_in_screencast.py" "$(cat "$tmp/node")" \

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Runs a command beside a live screen stream of its own: PipeWire, its session
-# manager and a producer that shows one colour (screen_stream.py), on a
+# manager and a producer that shows one colour (the program
+# TINTWELL_TEST_SCREEN_STREAM names, tools/test_screen_stream.cpp), on a
 # runtime folder of their own. Meant to run inside with_portal_bus.sh, whose
 # session bus the session manager needs. The command gets
 #   TINTWELL_STREAM_NODE    the stream's node id
 #   TINTWELL_STREAM_SOCKET  PipeWire's socket
-#   TINTWELL_STREAM_COLOUR  the file whose 0xRRGGBB text sets the colour
+#   TINTWELL_STREAM_COLOUR  the file whose RRGGBB text sets the colour
 #
 #   with_screen_stream.sh <width> <height> <command> [args...]
 #
@@ -22,14 +23,14 @@ for tool in pipewire wireplumber pw-dump; do
         exit 127
     fi
 done
-if ! /usr/bin/python3 -c 'import gi; gi.require_version("Gst", "1.0")' 2>/dev/null; then
-    echo "with_screen_stream.sh: GStreamer for Python missing; run scripts/setup.sh --tests" >&2
-    exit 127
+if [[ ! -x ${TINTWELL_TEST_SCREEN_STREAM:-} ]]; then
+    echo "with_screen_stream.sh: set TINTWELL_TEST_SCREEN_STREAM to the built" \
+        "tintwell-test-screen-stream" >&2
+    exit 2
 fi
 width=$1 height=$2
 shift 2
 
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 runtime=$(mktemp -d "${TMPDIR:-/tmp}/tintwell-stream.XXXXXX")
 chmod 0700 "$runtime"
 pids=()
@@ -67,7 +68,7 @@ done
 [[ -S $runtime/pipewire-0 ]] || fail "pipewire did not start"
 start wireplumber
 echo 000000 >"$runtime/colour"
-start /usr/bin/python3 "$here/screen_stream.py" "$width" "$height" "$runtime/colour" \
+start "$TINTWELL_TEST_SCREEN_STREAM" "$width" "$height" "$runtime/colour" \
     "$runtime/node" "${TINTWELL_STREAM_RATE:-30}"
 for _ in $(seq 200); do
     [[ -s $runtime/node ]] && break
