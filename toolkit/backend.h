@@ -119,8 +119,9 @@ void SetChecked(NativeHandle gadget, bool checked);
 bool IsChecked(NativeHandle gadget);
 void SetCanvasCursor(NativeHandle canvas, CursorShape shape);
 // Shows the whole surface at once. The surface must live as long as the
-// canvas or until the next call.
-void PresentCanvas(NativeHandle canvas, const Surface& surface);
+// canvas or until the next call. The backend may pack a picture the window
+// keeps (packed_pixels.h) until the core draws on it again.
+void PresentCanvas(NativeHandle canvas, Surface& surface);
 // Image gadgets; null shows nothing. Same lifetime rule as PresentCanvas.
 void ShowImage(NativeHandle gadget, const Surface* image);
 // Select later, once the loop runs again: anchor at start, caret at end.

@@ -6,6 +6,7 @@
 
 #include "toolkit/backend.h"
 #include "toolkit/fonts.h"
+#include "toolkit/packed_pixels.h"
 
 namespace tk {
 namespace {
@@ -78,6 +79,7 @@ void RecordDrawing(Surface& s, DrawOp op) {
 }
 
 void ApplyDrawing(Surface& s, DrawOp op) {
+    UnpackPixels(s);
     switch (op.kind) {
         case DrawOp::Fill:
             FillRect(s, op.x, op.y, op.w, op.h, op.first);

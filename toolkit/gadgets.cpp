@@ -56,8 +56,8 @@ int FreeNumber() {
     return n;
 }
 
-const Surface& EmptySurface() {
-    static const Surface empty;
+Surface& EmptySurface() {
+    static Surface empty;
     return empty;
 }
 

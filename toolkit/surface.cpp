@@ -1,6 +1,7 @@
 #include "toolkit/surface.h"
 
 #include "toolkit/draw_history.h"
+#include "toolkit/packed_pixels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,6 +42,7 @@ Surface::Surface(int w, int h, Color fill, double s)
 }
 
 void Surface::Resize(int w, int h, Color fill) {
+    UnpackPixels(*this);
     Surface resized(w, h, fill, scale);
     CopySurface(resized, *this, 0, 0);
     resized.history = std::move(history);
@@ -134,6 +136,11 @@ void FillHorizontalGradient(Surface& s, int x, int y, int w, int h, Color left, 
 
 void CopySurface(Surface& dst, const Surface& src, int x, int y) {
     if (src.width == 0 || src.height == 0) return;
+    if (IsPacked(src)) {
+        Surface unpacked = src;
+        UnpackPixels(unpacked);
+        return CopySurface(dst, unpacked, x, y);
+    }
     const std::int64_t left = DeviceEdge(dst, x), top = DeviceEdge(dst, y);
     if (src.scale == dst.scale) {
         const std::int64_t col0 = std::max<std::int64_t>(0, -left);
@@ -204,6 +211,7 @@ Color PixelAt(const Surface& s, int x, int y) {
     const std::int64_t col = std::min<std::int64_t>(DeviceEdge(s, x), s.width - 1);
     const std::int64_t row = std::min<std::int64_t>(DeviceEdge(s, y), s.height - 1);
     if (col < 0 || row < 0) return -1;
+    if (IsPacked(s)) return ColorFromPixel(PackedWord(s, int(col), int(row)));
     return ColorFromPixel(s.pixels[std::size_t(row) * s.width + col]);
 }
 

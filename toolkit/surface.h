@@ -48,7 +48,8 @@ struct DrawHistory {
 struct Surface {
     int width = 0;  // device pixels
     int height = 0;
-    std::vector<std::uint32_t> pixels;
+    std::vector<std::uint32_t> pixels;  // empty while packed
+    std::vector<std::uint32_t> runs;    // the picture while packed (see packed_pixels.h)
     int logicalWidth = 0;
     int logicalHeight = 0;
     double scale = 1;

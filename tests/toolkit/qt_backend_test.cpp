@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFontInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
@@ -11,6 +13,9 @@
 #include <optional>
 
 #include "test_window.h"
+#include "toolkit/drawing.h"
+#include "toolkit/gadgets.h"
+#include "toolkit/packed_pixels.h"
 
 namespace {
 
@@ -106,6 +111,48 @@ TEST_F(QtBackendTest, CanvasesKeepTheirOwnCursorOverAnIBeamPanel) {
     tk::SetGadgetAttribute(8, tk::CanvasCursor, tk::IBeamCursor);
     tk::SetGadgetAttribute(7, tk::CanvasCursor, tk::ArrowCursor);
     EXPECT_EQ(WidgetOf(tk::GadgetHandle(8))->cursor().shape(), Qt::IBeamCursor);
+}
+
+// A large panel keeps its picture packed once the window has it. What Qt
+// paints of it again (under a child that goes, in a grab) is what was drawn,
+// and drawing on it again works on the picture it had.
+TEST_F(QtBackendTest, ALargePanelIsPackedOnceShownAndPaintsAsDrawn) {
+    tk::NewCanvas(7, 0, 0, 300, 200, tk::CanvasContainer);  // over 128 KiB of pixels
+    tk::NewCanvas(8, 100, 50, 60, 30);
+    tk::CloseGadgetList();
+    {
+        tk::Drawing d = tk::Drawing::OnCanvas(7);
+        d.Fill(0, 0, 300, 200, 0x336699);
+        d.Fill(120, 60, 10, 10, 0xC0FFEE);  // under the child
+    }
+    tk::Drawing::OnCanvas(8).Fill(0, 0, 60, 30, 0x000000);
+    tk::ShowWindow(Win);
+    const tk::Surface& panel = *tk::FindGadget(7)->surface;
+    const auto packedWithin2s = [&] {
+        QElapsedTimer clock;
+        clock.start();
+        while (!tk::IsPacked(panel) && clock.elapsed() < 2000)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        return tk::IsPacked(panel);
+    };
+    ASSERT_TRUE(packedWithin2s());
+    EXPECT_FALSE(tk::IsPacked(*tk::FindGadget(8)->surface)) << "small, and no panel";
+
+    tk::HideGadget(8, true);
+    QApplication::processEvents();
+    const auto shown = [&](int x, int y) {
+        const QImage picture = WidgetOf(tk::GadgetHandle(7))->grab().toImage();
+        return tk::ColorFromPixel(picture.pixel(x, y));
+    };
+    EXPECT_EQ(shown(125, 65), 0xC0FFEE);
+    EXPECT_EQ(shown(105, 55), 0x336699);
+
+    tk::Drawing::OnCanvas(7).Fill(0, 0, 10, 10, 0xFF0000);
+    EXPECT_EQ(tk::PixelAt(panel, 5, 5), 0xFF0000);
+    EXPECT_EQ(tk::PixelAt(panel, 125, 65), 0xC0FFEE);
+    ASSERT_TRUE(packedWithin2s());
+    EXPECT_EQ(shown(5, 5), 0xFF0000);
+    EXPECT_EQ(shown(125, 65), 0xC0FFEE);
 }
 
 // A window that stays on top would cover the modal dialogs: it drops that

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QWheelEvent>
@@ -18,7 +19,12 @@
 #include <utility>
 #include <vector>
 
+#include <sys/mman.h>
+
+#include <cmath>
+
 #include "toolkit/backend.h"
+#include "toolkit/packed_pixels.h"
 #include "toolkit/qt/qt_backend.h"
 
 namespace tk::qt {
@@ -41,6 +47,11 @@ int QtButtons(Qt::MouseButtons buttons) {
            (buttons & Qt::MiddleButton ? MiddleButtonBit : 0);
 }
 
+// A panel whose picture takes this much or more keeps it packed once the
+// window has it, until the core draws on it again. Below this, packing would
+// not give the memory back: smaller blocks come from the heap.
+constexpr std::size_t PackFromBytes = 128 << 10;
+
 // Shows a pixel buffer owned by the core.
 class QtPictureView : public QWidget {
   public:
@@ -49,6 +60,8 @@ class QtPictureView : public QWidget {
         surface_ = surface;
         update();
     }
+    // A canvas's own surface, which this view may pack.
+    void SetPackable(Surface* surface) { packable_ = surface; }
     // Shows the picture straight on the window (X11PutPicture) once the loop
     // runs again, as Qt's repaints do, so that a picture changed several
     // times in one turn goes once; no repaint of Qt's waits for it. False
@@ -73,14 +86,46 @@ class QtPictureView : public QWidget {
     }
 
   protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* event) override {
         put_ = false;
         if (!surface_ || surface_->width == 0) return;
         QPainter painter(this);
-        painter.drawImage(0, 0, QtImageOf(*surface_));
+        if (IsPacked(*surface_))
+            PaintPacked(painter, event->rect());
+        else
+            painter.drawImage(0, 0, QtImageOf(*surface_));
+        if (packable_ == surface_ && HasChildren() &&
+            surface_->pixels.size() * sizeof(std::uint32_t) >= PackFromBytes)
+            PackPixels(*packable_);
     }
 
   private:
+    // Qt repaints a panel where a child of it changes: the rows of the area
+    // are unpacked into a picture of the whole panel and drawn as an unpacked
+    // one is, so the pixels land where they always do. The other rows are
+    // never written and so take no memory.
+    void PaintPacked(QPainter& painter, const QRect& area) const {
+        const Surface& s = *surface_;
+        const std::size_t bytes = std::size_t(s.width) * s.height * sizeof(std::uint32_t);
+        void* place =
+            mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (place == MAP_FAILED) return;
+        const int first = static_cast<int>(std::floor(area.top() * s.scale)) - 2;
+        const int last = static_cast<int>(std::ceil((area.bottom() + 1) * s.scale)) + 2;
+        UnpackRows(s, first, last, static_cast<std::uint32_t*>(place));
+        QImage image(static_cast<const uchar*>(place), s.width, s.height, s.width * 4,
+                     QImage::Format_RGB32);
+        image.setDevicePixelRatio(s.scale);
+        painter.setClipRect(area);
+        painter.drawImage(0, 0, image);
+        painter.end();
+        munmap(place, bytes);
+    }
+    bool HasChildren() const {
+        for (const QObject* child : children())
+            if (child->isWidgetType()) return true;
+        return false;
+    }
     // Shown, of the size the window takes it at, and uncovered.
     bool Puttable(const Surface& surface) const {
         const QWindow* shown = window()->windowHandle();
@@ -93,7 +138,7 @@ class QtPictureView : public QWidget {
         putQueued_ = false;
         QWidget* top = window();
         const QPoint at = mapTo(top, QPoint(0, 0)) * devicePixelRatioF();
-        if (!surface_ || !Puttable(*surface_) ||
+        if (!surface_ || IsPacked(*surface_) || !Puttable(*surface_) ||
             !X11PutPicture(top->winId(), {at.x(), at.y()}, *surface_))
             return update();
         put_ = true;
@@ -111,8 +156,7 @@ class QtPictureView : public QWidget {
     // Nothing of ours lies over it, and it lies wholly in its parents: a
     // picture put on the window shows as a painted one would.
     bool Uncovered() const {
-        for (const QObject* child : children())
-            if (child->isWidgetType()) return false;
+        if (HasChildren()) return false;
         for (const QWidget* w = this; !w->isWindow(); w = w->parentWidget()) {
             const QWidget* parent = w->parentWidget();
             if (!parent->rect().contains(w->geometry())) return false;
@@ -127,6 +171,7 @@ class QtPictureView : public QWidget {
     }
     static void WatchExposes(QWidget* top);
     const Surface* surface_ = nullptr;
+    Surface* packable_ = nullptr;
     bool put_ = false;        // shown by a put since Qt last painted it
     bool putQueued_ = false;  // to be put once the loop runs again
 };
@@ -378,13 +423,15 @@ void SetCanvasCursor(NativeHandle canvas, CursorShape shape) {
     QtWidget(canvas)->setCursor(shape == IBeamCursor ? Qt::IBeamCursor : Qt::ArrowCursor);
 }
 
-void PresentCanvas(NativeHandle canvas, const Surface& surface) {
+void PresentCanvas(NativeHandle canvas, Surface& surface) {
     auto* view = static_cast<QtPictureView*>(QtWidget(canvas));
+    view->SetPackable(&surface);
     if (!view->PutSurface(&surface)) view->SetSurface(&surface);
 }
 
 void ShowImage(NativeHandle gadget, const Surface* image) {
     auto* view = static_cast<QtPictureView*>(QtWidget(gadget));
+    view->SetPackable(nullptr);
     if (!view->PutSurface(image)) view->SetSurface(image);
 }
 

@@ -37,7 +37,10 @@ namespace {
 QIcon QtApplicationIcon() {
     QIcon icon;
     const QDir folder(QStringLiteral(":/application-icon"));
-    for (const QString& name : folder.entryList({QStringLiteral("*.argb")}, QDir::Files)) {
+    // Names are matched by hand: a name filter is a regular expression,
+    // whose engine and compiled pattern would stay in memory for good.
+    for (const QString& name : folder.entryList(QDir::Files)) {
+        if (!name.endsWith(QLatin1String(".argb"))) continue;
         const QResource pixels(folder.filePath(name));
         const auto side = static_cast<int>(std::lround(std::sqrt(double(pixels.size()) / 4)));
         if (pixels.compressionAlgorithm() != QResource::NoCompression ||
@@ -134,11 +137,12 @@ void Init() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
     EnsureXServerReachable();
     // Pictures of the whole screen and the backing stores of the windows
-    // that show them come and go with each pick. Blocks of this size or more
-    // are mapped on their own and given back when freed; glibc's sliding
-    // threshold would otherwise take them from the heap after the first one
-    // and keep tens of megabytes after the pick.
-    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    // that show them come and go with each pick, and a panel's pixels go
+    // when it is packed. Blocks of this size or more are mapped on their own
+    // and given back when freed; glibc's sliding threshold would otherwise
+    // take them from the heap after the first one and keep tens of megabytes
+    // after a pick.
+    mallopt(M_MMAP_THRESHOLD, 128 << 10);
     // Qt's shared-memory backing store waits for the X server before it
     // repaints an area it showed last: a round trip on every change of the
     // picker's readout. Our windows are small, and sending the pixels that

@@ -425,7 +425,7 @@ void SetCanvasCursor(NativeHandle canvas, CursorShape shape) {
     if (WindowFromPoint(p) == h) SetCursor(g->cursor);
 }
 
-void PresentCanvas(NativeHandle canvas, const Surface& surface) {
+void PresentCanvas(NativeHandle canvas, Surface& surface) {
     HWND h = Win32Hwnd(canvas);
     if (Win32Gadget* g = Find(h)) g->surface = &surface;
     InvalidateRect(h, nullptr, FALSE);
