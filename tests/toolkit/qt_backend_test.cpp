@@ -113,11 +113,11 @@ TEST_F(QtBackendTest, CanvasesKeepTheirOwnCursorOverAnIBeamPanel) {
     EXPECT_EQ(WidgetOf(tk::GadgetHandle(8))->cursor().shape(), Qt::IBeamCursor);
 }
 
-// A large panel keeps its picture packed once the window has it. What Qt
-// paints of it again (under a child that goes, in a grab) is what was drawn,
-// and drawing on it again works on the picture it had.
-TEST_F(QtBackendTest, ALargePanelIsPackedOnceShownAndPaintsAsDrawn) {
-    tk::NewCanvas(7, 0, 0, 300, 200, tk::CanvasContainer);  // over 128 KiB of pixels
+// A large canvas keeps its picture packed once the window has it and it has
+// rested. What Qt paints of it again (under a child that goes, in a grab) is
+// what was drawn, and drawing on it again works on the picture it had.
+TEST_F(QtBackendTest, ALargeCanvasIsPackedOnceShownAndPaintsAsDrawn) {
+    tk::NewCanvas(7, 0, 0, 300, 200, tk::CanvasContainer);
     tk::NewCanvas(8, 100, 50, 60, 30);
     tk::CloseGadgetList();
     {
@@ -136,7 +136,7 @@ TEST_F(QtBackendTest, ALargePanelIsPackedOnceShownAndPaintsAsDrawn) {
         return tk::IsPacked(panel);
     };
     ASSERT_TRUE(packedWithin2s());
-    EXPECT_FALSE(tk::IsPacked(*tk::FindGadget(8)->surface)) << "small, and no panel";
+    EXPECT_FALSE(tk::IsPacked(*tk::FindGadget(8)->surface)) << "too small to gain";
 
     tk::HideGadget(8, true);
     QApplication::processEvents();

@@ -14,11 +14,13 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
 #include <utility>
 #include <vector>
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <cmath>
@@ -47,10 +49,12 @@ int QtButtons(Qt::MouseButtons buttons) {
            (buttons & Qt::MiddleButton ? MiddleButtonBit : 0);
 }
 
-// A panel whose picture takes this much or more keeps it packed once the
-// window has it, until the core draws on it again. Below this, packing would
-// not give the memory back: smaller blocks come from the heap.
-constexpr std::size_t PackFromBytes = 128 << 10;
+// A canvas whose picture takes this much or more is packed once the window
+// has it and no canvas has been painted for a while, and stays packed until
+// the core draws on it again. Packing at every paint would add a millisecond
+// to a change of the look, which draws every canvas.
+constexpr std::size_t PackFromBytes = 16 << 10;
+constexpr int PackAfterRestMs = 500;
 
 // Shows a pixel buffer owned by the core.
 class QtPictureView : public QWidget {
@@ -94,12 +98,39 @@ class QtPictureView : public QWidget {
             PaintPacked(painter, event->rect());
         else
             painter.drawImage(0, 0, QtImageOf(*surface_));
-        if (packable_ == surface_ && HasChildren() &&
-            surface_->pixels.size() * sizeof(std::uint32_t) >= PackFromBytes)
-            PackPixels(*packable_);
+        if (Packable()) PackAfterRest(this);
     }
 
   private:
+    bool Packable() const {
+        return packable_ && packable_ == surface_ && !IsPacked(*surface_) &&
+               surface_->pixels.size() * sizeof(std::uint32_t) >= PackFromBytes;
+    }
+    // Each paint of a canvas starts the rest again.
+    static void PackAfterRest(QtPictureView* view) {
+        static QPointer<QTimer> rest;
+        if (!rest) {
+            rest = new QTimer(qApp);
+            rest->setSingleShot(true);
+            rest->setInterval(PackAfterRestMs);
+            QObject::connect(rest, &QTimer::timeout, &QtPictureView::PackResting);
+        }
+        if (!std::exchange(view->restQueued_, true)) RestQueue().emplace_back(view);
+        rest->start();
+    }
+    static void PackResting() {
+        for (const QPointer<QtPictureView>& view : std::exchange(RestQueue(), {})) {
+            if (!view) continue;
+            view->restQueued_ = false;
+            if (view->Packable()) PackPixels(*view->packable_);
+        }
+        // The pixel buffers came from the heap: its free pages go back.
+        malloc_trim(0);
+    }
+    static std::vector<QPointer<QtPictureView>>& RestQueue() {
+        static std::vector<QPointer<QtPictureView>> queue;
+        return queue;
+    }
     // Qt repaints a panel where a child of it changes: the rows of the area
     // are unpacked into a picture of the whole panel and drawn as an unpacked
     // one is, so the pixels land where they always do. The other rows are
@@ -172,8 +203,9 @@ class QtPictureView : public QWidget {
     static void WatchExposes(QWidget* top);
     const Surface* surface_ = nullptr;
     Surface* packable_ = nullptr;
-    bool put_ = false;        // shown by a put since Qt last painted it
-    bool putQueued_ = false;  // to be put once the loop runs again
+    bool restQueued_ = false;  // to be packed once the panels rest
+    bool put_ = false;         // shown by a put since Qt last painted it
+    bool putQueued_ = false;   // to be put once the loop runs again
 };
 
 // Sees a window's exposes before Qt shows them. Qt 6 hands an expose of a

@@ -137,12 +137,12 @@ void Init() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
     EnsureXServerReachable();
     // Pictures of the whole screen and the backing stores of the windows
-    // that show them come and go with each pick, and a panel's pixels go
-    // when it is packed. Blocks of this size or more are mapped on their own
-    // and given back when freed; glibc's sliding threshold would otherwise
-    // take them from the heap after the first one and keep tens of megabytes
-    // after a pick.
-    mallopt(M_MMAP_THRESHOLD, 128 << 10);
+    // that show them come and go with each pick. Blocks of this size or more
+    // are mapped on their own and given back when freed; glibc's sliding
+    // threshold would otherwise take them from the heap after the first one
+    // and keep tens of megabytes after the pick. (Smaller ones stay on the
+    // heap: at 128 KiB, the magnifier's tick took 40 % longer.)
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
     // Qt's shared-memory backing store waits for the X server before it
     // repaints an area it showed last: a round trip on every change of the
     // picker's readout. Our windows are small, and sending the pixels that
