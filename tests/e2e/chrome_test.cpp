@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include <QPainter>
+
 #include "tests/e2e/running_app.h"
 
 namespace {
@@ -307,6 +309,43 @@ TEST_F(ChromeTest, CollapseStripFoldsAndUnfoldsTheComparisonPanel) {
     Click(CollapseStrip, 1);
     EXPECT_EQ(Text(GeometryWhen([&](const xclient::Rect& r) { return r == start; })), Text(start));
     ExpectLook(false);
+}
+
+// Canvases that have rested keep their pictures packed, and Qt paints them
+// from that when the comparison panel comes back: it is the picture it was,
+// pixel for pixel, at every scale. Its four fields are left out: the first
+// has the keyboard focus at the start, and its caret blinks; the focus moves
+// on when the panel folds.
+TEST_F(ChromeTest, UnfoldingAfterARestShowsThePanelsAsBefore) {
+    const int top = ScaledOffset(59), bottom = ScaledOffset(59 + 345);
+    const auto below = [&] {
+        QImage panel = xclient::GrabWindow(display.get(), *window);
+        panel = panel.copy(0, top, panel.width(), bottom - top);
+        QPainter blank(&panel);
+        for (const int y : {120, 149, 265, 294})
+            blank.fillRect(ScaledOffset(1 + 233) - 2, ScaledOffset(59 + y) - top - 2,
+                           ScaledOffset(146) + 4, ScaledOffset(19) + 4, Qt::black);
+        return panel;
+    };
+    const Point strip{ScaledOffset(CollapseStrip.x), ScaledOffset(CollapseStrip.y)};
+    std::this_thread::sleep_for(1s);  // well past the rest that packs them
+    const QImage before = below();
+    ASSERT_FALSE(before.isNull());
+
+    Click(strip, 1);
+    ASSERT_LT(GeometryWhen([&](const xclient::Rect& r) { return r.height < start.height; }).height,
+              start.height);
+    std::this_thread::sleep_for(1s);
+    Click(strip, 1);
+    ASSERT_EQ(Text(GeometryWhen([&](const xclient::Rect& r) { return r == start; })), Text(start));
+    QImage after;
+    const auto deadline = Clock::now() + 2s;
+    do {
+        after = below();
+        if (after == before) break;
+        std::this_thread::sleep_for(50ms);
+    } while (Clock::now() < deadline);
+    EXPECT_TRUE(after == before) << "the comparison panel differs after unfolding";
 }
 
 TEST_F(ChromeTest, ThemeSwitchWhileFoldedKeepsTheFold) {
