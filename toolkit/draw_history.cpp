@@ -79,6 +79,7 @@ void RecordDrawing(Surface& s, DrawOp op) {
 }
 
 void ApplyDrawing(Surface& s, DrawOp op) {
+    CatchUpDrawing(s);
     UnpackPixels(s);
     switch (op.kind) {
         case DrawOp::Fill:
@@ -111,6 +112,27 @@ void ApplyDrawing(Surface& s, DrawOp op) {
             return;
     }
     RecordDrawing(s, std::move(op));
+}
+
+bool DeferDrawing(Surface& s, const DrawOp& op) {
+    const DrawHistory& h = s.history;
+    if (op.kind == DrawOp::Resize || !h.complete) return false;
+    const bool text = op.kind == DrawOp::Text || op.kind == DrawOp::TransparentText;
+    if (text && !detail::IsLiveFont(op.font)) return false;
+    const bool coversAll =
+        Opaque(op) && Inside({0, 0, s.logicalWidth, s.logicalHeight}, AreaOf(op));
+    if (!coversAll && h.ops.size() + 1 >= MostKept) return false;  // would be forgotten
+    RecordDrawing(s, op);
+    s.stale = true;
+    return true;
+}
+
+void CatchUpDrawing(Surface& s) {
+    if (!s.stale) return;
+    s.stale = false;
+    Surface again = Redrawn(s, s.scale);
+    s.pixels = std::move(again.pixels);
+    std::vector<std::uint32_t>().swap(s.runs);
 }
 
 Surface Redrawn(const Surface& s, double scale) {

@@ -15,5 +15,11 @@ void ApplyDrawing(Surface& s, DrawOp op);
 // The picture at another scale: drawn anew from its history, or resampled
 // where the history is incomplete.
 Surface Redrawn(const Surface& s, double scale);
+// Notes the call without drawing it, where the history can draw the picture
+// later: a canvas of a window that shows nothing yet, repainted many times
+// while it is built, is drawn once. False where the call must be drawn now.
+bool DeferDrawing(Surface& s, const DrawOp& op);
+// Draws the pixels from the history where calls were deferred.
+void CatchUpDrawing(Surface& s);
 
 }  // namespace tk

@@ -7,6 +7,7 @@
 #include "toolkit/draw_history.h"
 #include "toolkit/gadgets.h"
 #include "toolkit/images.h"
+#include "toolkit/windows.h"
 
 namespace tk {
 namespace {
@@ -25,26 +26,38 @@ DrawOp Op(DrawOp::Kind kind, int x, int y, int w, int h, Color first, Color seco
 
 }  // namespace
 
-Drawing::Drawing(Surface* surface, NativeHandle canvas) : surface_(surface), canvas_(canvas) {}
+Drawing::Drawing(Surface* surface, NativeHandle canvas, int window)
+    : surface_(surface), canvas_(canvas), window_(window) {}
 
 Drawing Drawing::OnCanvas(int gadget) {
     Gadget* g = FindGadget(gadget);
-    if (!g || g->kind != GadgetKind::Canvas || !g->surface) return Drawing(nullptr, 0);
-    return Drawing(g->surface.get(), g->handle);
+    if (!g || g->kind != GadgetKind::Canvas || !g->surface) return Drawing(nullptr, 0, 0);
+    return Drawing(g->surface.get(), g->handle, g->window);
 }
 
 Drawing Drawing::OnImage(int image) {
-    return Drawing(ImageSurface(ImageID(image)), 0);
+    return Drawing(ImageSurface(ImageID(image)), 0, 0);
 }
 
 Drawing::Drawing(Drawing&& other) noexcept
-    : surface_(other.surface_), canvas_(other.canvas_), font_(other.font_) {
+    : surface_(other.surface_), canvas_(other.canvas_), window_(other.window_), font_(other.font_) {
     other.surface_ = nullptr;
     other.canvas_ = 0;
 }
 
 Drawing::~Drawing() {
-    if (surface_ && canvas_) backend::PresentCanvas(canvas_, *surface_);
+    if (!surface_ || !canvas_) return;
+    if (surface_->stale) {
+        if (detail::WindowDrawsLater(window_)) return;  // shown with the window
+        CatchUpDrawing(*surface_);
+    }
+    backend::PresentCanvas(canvas_, *surface_);
+}
+
+void Drawing::Draw(DrawOp op) {
+    if (!surface_) return;
+    if (canvas_ && detail::WindowDrawsLater(window_) && DeferDrawing(*surface_, op)) return;
+    ApplyDrawing(*surface_, std::move(op));
 }
 
 int Drawing::Width() const {
@@ -55,19 +68,19 @@ int Drawing::Height() const {
 }
 
 void Drawing::Fill(int x, int y, int w, int h, Color color) {
-    if (surface_) ApplyDrawing(*surface_, Op(DrawOp::Fill, x, y, w, h, color));
+    Draw(Op(DrawOp::Fill, x, y, w, h, color));
 }
 
 void Drawing::Outline(int x, int y, int w, int h, Color color) {
-    if (surface_) ApplyDrawing(*surface_, Op(DrawOp::Outline, x, y, w, h, color));
+    Draw(Op(DrawOp::Outline, x, y, w, h, color));
 }
 
 void Drawing::Line(int x1, int y1, int x2, int y2, Color color) {
-    if (surface_) ApplyDrawing(*surface_, Op(DrawOp::Line, x1, y1, x2, y2, color));
+    Draw(Op(DrawOp::Line, x1, y1, x2, y2, color));
 }
 
 void Drawing::HorizontalGradient(int x, int y, int w, int h, Color left, Color right) {
-    if (surface_) ApplyDrawing(*surface_, Op(DrawOp::Gradient, x, y, w, h, left, right));
+    Draw(Op(DrawOp::Gradient, x, y, w, h, left, right));
 }
 
 void Drawing::Image(ImageHandle image, int x, int y) {
@@ -75,7 +88,7 @@ void Drawing::Image(ImageHandle image, int x, int y) {
     if (!surface_ || !src || src == surface_) return;
     DrawOp op = Op(DrawOp::Copy, x, y, 0, 0, 0);
     op.source = std::make_shared<const Surface>(*src);  // the image may change or go
-    ApplyDrawing(*surface_, std::move(op));
+    Draw(std::move(op));
 }
 
 void Drawing::SetFont(FontHandle font) {
@@ -87,7 +100,7 @@ void Drawing::Text(int x, int y, const std::u16string& text, Color front, Color 
     DrawOp op = Op(DrawOp::Text, x, y, 0, 0, front, back);
     op.font = font_ ? font_ : backend::DefaultFont();
     op.text = text;
-    ApplyDrawing(*surface_, std::move(op));
+    Draw(std::move(op));
 }
 
 void Drawing::TransparentText(int x, int y, const std::u16string& text, Color front) {
@@ -95,7 +108,7 @@ void Drawing::TransparentText(int x, int y, const std::u16string& text, Color fr
     DrawOp op = Op(DrawOp::TransparentText, x, y, 0, 0, front);
     op.font = font_ ? font_ : backend::DefaultFont();
     op.text = text;
-    ApplyDrawing(*surface_, std::move(op));
+    Draw(std::move(op));
 }
 
 int Drawing::TextWidth(const std::u16string& text) const {
@@ -109,7 +122,9 @@ int Drawing::TextHeight(const std::u16string& text) const {
 }
 
 Color Drawing::PixelAt(int x, int y) const {
-    return surface_ ? tk::PixelAt(*surface_, x, y) : -1;
+    if (!surface_) return -1;
+    CatchUpDrawing(*surface_);
+    return tk::PixelAt(*surface_, x, y);
 }
 
 }  // namespace tk

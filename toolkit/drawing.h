@@ -1,5 +1,7 @@
 // Drawing on a canvas or an image. A Drawing is open from its creation to its
 // destruction; closing a drawing on a canvas shows the whole picture at once.
+// On a canvas of a window that shows nothing (hidden, or with its updates
+// held), the calls are noted and drawn once the window shows.
 #pragma once
 
 #include <string>
@@ -42,9 +44,12 @@ class Drawing {
     Color PixelAt(int x, int y) const;  // -1 outside
 
   private:
-    Drawing(Surface* surface, NativeHandle canvas);
+    Drawing(Surface* surface, NativeHandle canvas, int window);
+    // Draws the call, or only notes it while the canvas's window shows nothing.
+    void Draw(DrawOp op);
     Surface* surface_ = nullptr;
     NativeHandle canvas_ = 0;  // where to show the picture when done, 0 for images
+    int window_ = 0;           // the canvas's window
     FontHandle font_ = 0;
 };
 

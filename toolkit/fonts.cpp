@@ -4,6 +4,7 @@
 #include <map>
 
 #include "toolkit/backend.h"
+#include "toolkit/gadgets.h"
 
 namespace tk {
 
@@ -44,6 +45,8 @@ std::intptr_t LoadFont(int number, const std::u16string& face, int points, unsig
 void FreeFont(int number) {
     auto it = Fonts().find(number);
     if (it == Fonts().end()) return;
+    // Text noted for later in this font is drawn while the font lives.
+    detail::DrawDeferredCanvases(detail::AllWindows);
     backend::FreeFont(it->second);
     Fonts().erase(it);
 }

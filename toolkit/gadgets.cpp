@@ -280,6 +280,15 @@ Rect RectOf(int number) {
 
 namespace detail {
 
+void DrawDeferredCanvases(int window) {
+    ForEachGadget([window](Gadget* g) {
+        if (g->kind != GadgetKind::Canvas || !g->surface || !g->surface->stale) return;
+        if (window != AllWindows && g->window != window) return;
+        CatchUpDrawing(*g->surface);
+        backend::PresentCanvas(g->handle, *g->surface);
+    });
+}
+
 void FreeWindowGadgets(int window) {
     std::vector<int> roots;
     for (auto& [number, g] : Gadgets().byNumber)

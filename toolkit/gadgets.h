@@ -146,6 +146,10 @@ GadgetTable& Gadgets();
 void ForEachGadgetImpl(void (*fn)(Gadget*, void*), void* context);
 // Frees every gadget of a window, children before parents.
 void FreeWindowGadgets(int window);
+// Draws and shows the canvases whose drawing waited for their window
+// (WindowDrawsLater), of one window or of AllWindows.
+inline constexpr int AllWindows = -3;
+void DrawDeferredCanvases(int window);
 void SetCurrentGadgetList(int window, NativeHandle parent);
 }  // namespace detail
 

@@ -13,7 +13,7 @@ bool IsPacked(const Surface& s) {
 }
 
 bool PackPixels(Surface& s) {
-    if (IsPacked(s) || s.pixels.empty()) return IsPacked(s);
+    if (IsPacked(s) || s.pixels.empty() || s.stale) return IsPacked(s);
     const std::size_t words = s.pixels.size();
     std::vector<std::uint32_t> runs(std::size_t(s.height) + 1);
     for (int y = 0; y < s.height; ++y) {

@@ -42,6 +42,7 @@ Surface::Surface(int w, int h, Color fill, double s)
 }
 
 void Surface::Resize(int w, int h, Color fill) {
+    CatchUpDrawing(*this);
     UnpackPixels(*this);
     Surface resized(w, h, fill, scale);
     CopySurface(resized, *this, 0, 0);
@@ -136,6 +137,7 @@ void FillHorizontalGradient(Surface& s, int x, int y, int w, int h, Color left, 
 
 void CopySurface(Surface& dst, const Surface& src, int x, int y) {
     if (src.width == 0 || src.height == 0) return;
+    if (src.stale) return CopySurface(dst, Redrawn(src, src.scale), x, y);
     if (IsPacked(src)) {
         Surface unpacked = src;
         UnpackPixels(unpacked);
@@ -208,6 +210,7 @@ void EnlargeNearest(Surface& dst, const Surface& src, int factor) {
 
 Color PixelAt(const Surface& s, int x, int y) {
     if (x < 0 || y < 0 || x >= s.logicalWidth || y >= s.logicalHeight) return -1;
+    if (s.stale) return PixelAt(Redrawn(s, s.scale), x, y);
     const std::int64_t col = std::min<std::int64_t>(DeviceEdge(s, x), s.width - 1);
     const std::int64_t row = std::min<std::int64_t>(DeviceEdge(s, y), s.height - 1);
     if (col < 0 || row < 0) return -1;

@@ -50,6 +50,9 @@ struct Surface {
     int height = 0;
     std::vector<std::uint32_t> pixels;  // empty while packed
     std::vector<std::uint32_t> runs;    // the picture while packed (see packed_pixels.h)
+    // The history has calls the pixels lack yet: drawn on while its window
+    // showed nothing (see DeferDrawing in draw_history.h).
+    bool stale = false;
     int logicalWidth = 0;
     int logicalHeight = 0;
     double scale = 1;

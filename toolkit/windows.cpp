@@ -16,6 +16,7 @@ struct Window {
     NativeHandle handle = 0;
     NativeHandle owner = 0;
     std::intptr_t data = 0;
+    bool held = false;  // updates held back by SuspendWindowUpdates
 };
 
 constexpr int FirstFreeNumber = 0x10000;
@@ -98,7 +99,10 @@ NativeHandle WindowHandle(int number) {
 }
 
 void ShowWindow(int number, bool activate) {
-    if (Window* w = Find(number)) backend::ShowWindow(w->handle, activate);
+    Window* w = Find(number);
+    if (!w) return;
+    detail::DrawDeferredCanvases(number);
+    backend::ShowWindow(w->handle, activate);
 }
 
 void HideWindow(int number) {
@@ -148,7 +152,11 @@ bool StartWindowMove(int number) {
 }
 
 void SuspendWindowUpdates(int number, bool suspend) {
-    if (Window* w = Find(number)) backend::SuspendWindowUpdates(w->handle, suspend);
+    Window* w = Find(number);
+    if (!w) return;
+    w->held = suspend;
+    if (!suspend) detail::DrawDeferredCanvases(number);
+    backend::SuspendWindowUpdates(w->handle, suspend);
 }
 
 void SetWindowData(int number, std::intptr_t data) {
@@ -183,6 +191,11 @@ int WindowNumberOf(NativeHandle handle) {
 void CloseAllWindows() {
     while (!Windows().empty())
         CloseWindow(Windows().begin()->first);
+}
+
+bool WindowDrawsLater(int number) {
+    const Window* w = Find(number);
+    return w && (w->held || !backend::IsWindowVisible(w->handle));
 }
 
 }  // namespace detail

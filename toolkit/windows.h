@@ -56,5 +56,7 @@ Point PhysicalPointerPosition();
 namespace tk::detail {
 inline constexpr int NoWindow = -2;
 int WindowNumberOf(NativeHandle handle);  // NoWindow when unknown
+// Hidden, or its updates held: drawing on its canvases waits until it shows.
+bool WindowDrawsLater(int number);
 void CloseAllWindows();
 }  // namespace tk::detail

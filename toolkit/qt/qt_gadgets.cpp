@@ -26,6 +26,7 @@
 #include <cmath>
 
 #include "toolkit/backend.h"
+#include "toolkit/draw_history.h"
 #include "toolkit/packed_pixels.h"
 #include "toolkit/qt/qt_backend.h"
 
@@ -93,6 +94,7 @@ class QtPictureView : public QWidget {
     void paintEvent(QPaintEvent* event) override {
         put_ = false;
         if (!surface_ || surface_->width == 0) return;
+        if (packable_ == surface_) CatchUpDrawing(*packable_);  // a grab of a held window
         QPainter painter(this);
         if (IsPacked(*surface_))
             PaintPacked(painter, event->rect());
@@ -169,7 +171,7 @@ class QtPictureView : public QWidget {
         putQueued_ = false;
         QWidget* top = window();
         const QPoint at = mapTo(top, QPoint(0, 0)) * devicePixelRatioF();
-        if (!surface_ || IsPacked(*surface_) || !Puttable(*surface_) ||
+        if (!surface_ || IsPacked(*surface_) || surface_->stale || !Puttable(*surface_) ||
             !X11PutPicture(top->winId(), {at.x(), at.y()}, *surface_))
             return update();
         put_ = true;
