@@ -27,7 +27,10 @@ DrawOp Op(DrawOp::Kind kind, int x, int y, int w, int h, Color first, Color seco
 }  // namespace
 
 Drawing::Drawing(Surface* surface, NativeHandle canvas, int window)
-    : surface_(surface), canvas_(canvas), window_(window) {}
+    : surface_(surface),
+      canvas_(canvas),
+      window_(window),
+      defers_(canvas && detail::WindowDrawsLater(window)) {}
 
 Drawing Drawing::OnCanvas(int gadget) {
     Gadget* g = FindGadget(gadget);
@@ -40,7 +43,11 @@ Drawing Drawing::OnImage(int image) {
 }
 
 Drawing::Drawing(Drawing&& other) noexcept
-    : surface_(other.surface_), canvas_(other.canvas_), window_(other.window_), font_(other.font_) {
+    : surface_(other.surface_),
+      canvas_(other.canvas_),
+      window_(other.window_),
+      defers_(other.defers_),
+      font_(other.font_) {
     other.surface_ = nullptr;
     other.canvas_ = 0;
 }
@@ -56,7 +63,7 @@ Drawing::~Drawing() {
 
 void Drawing::Draw(DrawOp op) {
     if (!surface_) return;
-    if (canvas_ && detail::WindowDrawsLater(window_) && DeferDrawing(*surface_, op)) return;
+    if (defers_ && DeferDrawing(*surface_, op)) return;
     ApplyDrawing(*surface_, std::move(op));
 }
 

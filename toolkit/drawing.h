@@ -45,11 +45,13 @@ class Drawing {
 
   private:
     Drawing(Surface* surface, NativeHandle canvas, int window);
-    // Draws the call, or only notes it while the canvas's window shows nothing.
+    // Draws the call, or only notes it when the canvas's window showed nothing
+    // as the drawing began; the destructor draws it should the window show.
     void Draw(DrawOp op);
     Surface* surface_ = nullptr;
     NativeHandle canvas_ = 0;  // where to show the picture when done, 0 for images
     int window_ = 0;           // the canvas's window
+    bool defers_ = false;      // it showed nothing when the drawing began
     FontHandle font_ = 0;
 };
 

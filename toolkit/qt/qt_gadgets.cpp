@@ -3,238 +3,28 @@
 // toolkit turns into events; enter, leave and capture are decided there.
 #include <QApplication>
 #include <QCheckBox>
-#include <QCursor>
 #include <QFocusEvent>
-#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QMouseEvent>
-#include <QPaintEvent>
-#include <QPainter>
 #include <QPointer>
-#include <QTimer>
 #include <QWheelEvent>
-#include <QWindow>
-#include <utility>
-#include <vector>
-
-#include <malloc.h>
-#include <sys/mman.h>
-
-#include <cmath>
 
 #include "toolkit/backend.h"
-#include "toolkit/draw_history.h"
-#include "toolkit/packed_pixels.h"
 #include "toolkit/qt/qt_backend.h"
+#include "toolkit/qt/qt_picture_view.h"
 
 namespace tk::qt {
 namespace {
 
 using core::PointerAction;
 
-// Drawn at the widget's logical origin, its device pixels land one to one on
-// the screen's when the scales agree.
-QImage QtImageOf(const Surface& s) {
-    QImage image(reinterpret_cast<const uchar*>(s.pixels.data()), s.width, s.height, s.width * 4,
-                 QImage::Format_RGB32);
-    image.setDevicePixelRatio(s.scale);
-    return image;
-}
-
 int QtButtons(Qt::MouseButtons buttons) {
     return (buttons & Qt::LeftButton ? LeftButtonBit : 0) |
            (buttons & Qt::RightButton ? RightButtonBit : 0) |
            (buttons & Qt::MiddleButton ? MiddleButtonBit : 0);
-}
-
-// A canvas whose picture takes this much or more is packed once the window
-// has it and no canvas has been painted for a while, and stays packed until
-// the core draws on it again. Packing at every paint would add a millisecond
-// to a change of the look, which draws every canvas.
-constexpr std::size_t PackFromBytes = 16 << 10;
-constexpr int PackAfterRestMs = 500;
-
-// Shows a pixel buffer owned by the core.
-class QtPictureView : public QWidget {
-  public:
-    using QWidget::QWidget;
-    void SetSurface(const Surface* surface) {
-        surface_ = surface;
-        update();
-    }
-    // A canvas's own surface, which this view may pack.
-    void SetPackable(Surface* surface) { packable_ = surface; }
-    // Shows the picture straight on the window (X11PutPicture) once the loop
-    // runs again, as Qt's repaints do, so that a picture changed several
-    // times in one turn goes once; no repaint of Qt's waits for it. False
-    // where it cannot: the picture is then to be painted as usual.
-    bool PutSurface(const Surface* surface) {
-        if (!surface || !Puttable(*surface)) return false;
-        surface_ = surface;
-        if (!std::exchange(putQueued_, true)) QueuePut(this);
-        return true;
-    }
-    // Qt shows an exposed part of a window from its own copy of what it
-    // painted, which lacks the pictures put since: they are painted into it
-    // first.
-    void RepaintIfPut() {
-        if (std::exchange(put_, false)) update();
-    }
-    // Puts every picture queued since the last turn of the loop.
-    static void PutQueued() {
-        for (const QPointer<QtPictureView>& view : std::exchange(PutQueue(), {}))
-            if (view) view->PutNow();
-        X11Flush();
-    }
-
-  protected:
-    void paintEvent(QPaintEvent* event) override {
-        put_ = false;
-        if (!surface_ || surface_->width == 0) return;
-        if (packable_ == surface_) CatchUpDrawing(*packable_);  // a grab of a held window
-        QPainter painter(this);
-        if (IsPacked(*surface_))
-            PaintPacked(painter, event->rect());
-        else
-            painter.drawImage(0, 0, QtImageOf(*surface_));
-        if (Packable()) PackAfterRest(this);
-    }
-
-  private:
-    bool Packable() const {
-        return packable_ && packable_ == surface_ && !IsPacked(*surface_) &&
-               surface_->pixels.size() * sizeof(std::uint32_t) >= PackFromBytes;
-    }
-    // Each paint of a canvas starts the rest again.
-    static void PackAfterRest(QtPictureView* view) {
-        static QPointer<QTimer> rest;
-        if (!rest) {
-            rest = new QTimer(qApp);
-            rest->setSingleShot(true);
-            rest->setInterval(PackAfterRestMs);
-            QObject::connect(rest, &QTimer::timeout, &QtPictureView::PackResting);
-        }
-        if (!std::exchange(view->restQueued_, true)) RestQueue().emplace_back(view);
-        rest->start();
-    }
-    static void PackResting() {
-        for (const QPointer<QtPictureView>& view : std::exchange(RestQueue(), {})) {
-            if (!view) continue;
-            view->restQueued_ = false;
-            if (view->Packable()) PackPixels(*view->packable_);
-        }
-        // The pixel buffers came from the heap: its free pages go back.
-        malloc_trim(0);
-    }
-    static std::vector<QPointer<QtPictureView>>& RestQueue() {
-        static std::vector<QPointer<QtPictureView>> queue;
-        return queue;
-    }
-    // Qt repaints a panel where a child of it changes: the rows of the area
-    // are unpacked into a picture of the whole panel and drawn as an unpacked
-    // one is, so the pixels land where they always do. The other rows are
-    // never written and so take no memory.
-    void PaintPacked(QPainter& painter, const QRect& area) const {
-        const Surface& s = *surface_;
-        const std::size_t bytes = std::size_t(s.width) * s.height * sizeof(std::uint32_t);
-        void* place =
-            mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (place == MAP_FAILED) return;
-        const int first = static_cast<int>(std::floor(area.top() * s.scale)) - 2;
-        const int last = static_cast<int>(std::ceil((area.bottom() + 1) * s.scale)) + 2;
-        UnpackRows(s, first, last, static_cast<std::uint32_t*>(place));
-        QImage image(static_cast<const uchar*>(place), s.width, s.height, s.width * 4,
-                     QImage::Format_RGB32);
-        image.setDevicePixelRatio(s.scale);
-        painter.setClipRect(area);
-        painter.drawImage(0, 0, image);
-        painter.end();
-        munmap(place, bytes);
-    }
-    bool HasChildren() const {
-        for (const QObject* child : children())
-            if (child->isWidgetType()) return true;
-        return false;
-    }
-    // Shown, of the size the window takes it at, and uncovered.
-    bool Puttable(const Surface& surface) const {
-        const QWindow* shown = window()->windowHandle();
-        const qreal ratio = devicePixelRatioF();
-        return isVisible() && shown && shown->isExposed() &&
-               surface.width == qRound(width() * ratio) &&
-               surface.height == qRound(height() * ratio) && Uncovered();
-    }
-    void PutNow() {
-        putQueued_ = false;
-        QWidget* top = window();
-        const QPoint at = mapTo(top, QPoint(0, 0)) * devicePixelRatioF();
-        if (!surface_ || IsPacked(*surface_) || surface_->stale || !Puttable(*surface_) ||
-            !X11PutPicture(top->winId(), {at.x(), at.y()}, *surface_))
-            return update();
-        put_ = true;
-        WatchExposes(top);
-    }
-    static std::vector<QPointer<QtPictureView>>& PutQueue() {
-        static std::vector<QPointer<QtPictureView>> queue;
-        return queue;
-    }
-    static void QueuePut(QtPictureView* view) {
-        if (PutQueue().empty())
-            QMetaObject::invokeMethod(qApp, &QtPictureView::PutQueued, Qt::QueuedConnection);
-        PutQueue().emplace_back(view);
-    }
-    // Nothing of ours lies over it, and it lies wholly in its parents: a
-    // picture put on the window shows as a painted one would.
-    bool Uncovered() const {
-        if (HasChildren()) return false;
-        for (const QWidget* w = this; !w->isWindow(); w = w->parentWidget()) {
-            const QWidget* parent = w->parentWidget();
-            if (!parent->rect().contains(w->geometry())) return false;
-            const QObjectList& siblings = parent->children();
-            for (qsizetype i = siblings.indexOf(w) + 1; i < siblings.size(); ++i) {
-                const auto* above = qobject_cast<const QWidget*>(siblings[i]);
-                if (above && above->isVisible() && above->geometry().intersects(w->geometry()))
-                    return false;
-            }
-        }
-        return true;
-    }
-    static void WatchExposes(QWidget* top);
-    const Surface* surface_ = nullptr;
-    Surface* packable_ = nullptr;
-    bool restQueued_ = false;  // to be packed once the panels rest
-    bool put_ = false;         // shown by a put since Qt last painted it
-    bool putQueued_ = false;   // to be put once the loop runs again
-};
-
-// Sees a window's exposes before Qt shows them. Qt 6 hands an expose of a
-// window already shown to it as a paint event.
-class ExposeWatch : public QObject {
-  public:
-    explicit ExposeWatch(QWidget* top) : QObject(top), top_(top) {}
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        // These classes have no meta-object of their own: qobject_cast
-        // would take any widget for one.
-        if (event->type() == QEvent::Expose || event->type() == QEvent::Paint)
-            for (QWidget* widget : top_->findChildren<QWidget*>())
-                if (auto* view = dynamic_cast<QtPictureView*>(widget)) view->RepaintIfPut();
-        return false;
-    }
-
-  private:
-    QWidget* top_;
-};
-
-void QtPictureView::WatchExposes(QWidget* top) {
-    QWindow* shown = top->windowHandle();
-    if (shown->property("tintwellExposeWatch").toBool()) return;
-    shown->setProperty("tintwellExposeWatch", true);
-    shown->installEventFilter(new ExposeWatch(top));
 }
 
 class QtCanvas : public QtPictureView {
