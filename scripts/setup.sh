@@ -21,9 +21,8 @@ esac
 # face resolve to.
 run_packages=(
     build-essential cmake pkg-config
-    qt6-base-dev libx11-dev libxi-dev libx11-xcb-dev libxcb-shm0-dev libxcb-randr0-dev
-    libxcb-damage0-dev
-    qt6-base-dev libx11-dev libxi-dev libx11-xcb-dev libxcb-shm0-dev
+    qt6-base-dev libx11-dev libxcb-shm0-dev libxcb-randr0-dev libxcb-damage0-dev
+    libxcb-xinput-dev
     # The live screen of Wayland desktops: the ScreenCast portal's streams over PipeWire.
     libpipewire-0.3-dev
     fonts-liberation2 fontconfig

@@ -34,12 +34,13 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [[ $(field Version) == "$version" ]] || fail "Version: $(field Version), expected $version"
 
 # Qt 6 Widgets, Gui, Core and D-Bus (the desktop portal); whichever package brings the xcb platform
-# plugin on this system (libqt6gui6 on Debian 12); X11 and the X input library; the screen's size
-# and drawing (RandR, DAMAGE) and the shared-memory reads of the picker; PipeWire (the live
-# screen of Wayland desktops); the fonts behind "Arial".
+# plugin on this system (libqt6gui6 on Debian 12); xcb, the tool's own X connection; fontconfig,
+# read at start beside Qt's set-up; the screen's size and drawing (RandR, DAMAGE) and the
+# shared-memory reads of the picker; PipeWire (the live screen of Wayland desktops); the fonts
+# behind "Arial".
 depends=$(field Depends)
 xcb_plugin=$(dpkg -S '*/qt6/plugins/platforms/libqxcb.so' | cut -d: -f1)
-for package in libqt6widgets6 libqt6gui6 libqt6core6 libqt6dbus6 "$xcb_plugin" libx11-6 libxi6 \
+for package in libqt6widgets6 libqt6gui6 libqt6core6 libqt6dbus6 "$xcb_plugin" libxcb1 libfontconfig1 \
     libxcb-randr0 libxcb-damage0 libxcb-shm0 libpipewire-0.3-0 fonts-liberation2 libc6 libstdc++6; do
     [[ ", $depends," =~ ,\ "$package"[\ ,] ]] || fail "Depends lacks $package: $depends"
 done

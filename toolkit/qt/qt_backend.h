@@ -111,6 +111,11 @@ void EndScreenCast();
 int KeyCodeOf(int qtKey);
 // Whether the object is one of our canvases (qt_gadgets.cpp).
 bool QtIsCanvas(const QObject* object);
+// Hands the window manager the tool's icon for a top-level window that has
+// its native window; the second does it at every show that follows the
+// creation of one (qt_windows.cpp).
+void QtGiveWindowIcon(QWidget* window);
+void QtGiveWindowIconWhenShown(QWidget* window);
 // Makes the canvases answer assistive technology (at start-up).
 void InstallAccessibility();
 // Whether RandR names a primary monitor, and where it is (physical pixels);

@@ -46,6 +46,7 @@ Color ChooseColor(NativeHandle owner, Color initial, CustomColorSet& custom) {
     for (int i = 0; i < static_cast<int>(custom.size()); ++i)
         QColorDialog::setCustomColor(i, QtColor(custom[i]));
     QColorDialog dialog(QtColor(initial < 0 ? 0 : initial), owner ? QtWidget(owner) : nullptr);
+    QtGiveWindowIconWhenShown(&dialog);
     bool accepted = false;
     {
         const ModalScope modal;
@@ -67,6 +68,7 @@ std::optional<FontChoice> ChooseFont(NativeHandle owner, const std::u16string& f
     initial.setFamily(QFontInfo(initial).family());
     QFontDialog dialog(initial, owner ? QtWidget(owner) : nullptr);
     dialog.setOption(QFontDialog::DontUseNativeDialog);
+    QtGiveWindowIconWhenShown(&dialog);
     bool accepted = false;
     {
         const ModalScope modal;

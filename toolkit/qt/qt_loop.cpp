@@ -2,19 +2,16 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCursor>
-#include <QDir>
 #include <QFontInfo>
-#include <QIcon>
-#include <QImage>
-#include <QPixmap>
-#include <QResource>
 #include <QScreen>
 #include <QSocketNotifier>
 
+#include <fontconfig/fontconfig.h>
 #include <malloc.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include <xcb/xcb.h>
 
@@ -29,28 +26,6 @@ QtState& QtBackend() {
 }
 
 namespace {
-
-// The executable's icon in all its sizes, built into it as a Qt resource (see
-// resources/icon); none in a program without it, such as the tests.
-// Each size's pixels are built in as Qt holds them (ARGB32 premultiplied),
-// a square of side sqrt(bytes / 4), and are read where they lie.
-QIcon QtApplicationIcon() {
-    QIcon icon;
-    const QDir folder(QStringLiteral(":/application-icon"));
-    // Names are matched by hand: a name filter is a regular expression,
-    // whose engine and compiled pattern would stay in memory for good.
-    for (const QString& name : folder.entryList(QDir::Files)) {
-        if (!name.endsWith(QLatin1String(".argb"))) continue;
-        const QResource pixels(folder.filePath(name));
-        const auto side = static_cast<int>(std::lround(std::sqrt(double(pixels.size()) / 4)));
-        if (pixels.compressionAlgorithm() != QResource::NoCompression ||
-            qint64(side) * side * 4 != pixels.size())
-            continue;
-        icon.addPixmap(QPixmap::fromImage(
-            QImage(pixels.data(), side, side, QImage::Format_ARGB32_Premultiplied)));
-    }
-    return icon;
-}
 
 // Qt's own answer to an X server it cannot reach is a message of several
 // lines and an abort. Asking first gives one line and an ordinary failure.
@@ -143,6 +118,12 @@ void Init() {
     // and keep tens of megabytes after the pick. (Smaller ones stay on the
     // heap: at 128 KiB, the magnifier's tick took 40 % longer.)
     mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    // Reading the font configuration is the longest single step of a start
+    // (its XML files, the font list). Nothing needs it before the first
+    // face is resolved, so it runs beside the application's set-up on a
+    // second core; fontconfig's default configuration is made thread-safely
+    // and Qt finds it ready.
+    std::jthread fontConfiguration([] { FcInit(); });
     // Qt's shared-memory backing store waits for the X server before it
     // repaints an area it showed last: a round trip on every change of the
     // picker's readout. Our windows are small, and sending the pixels that
@@ -155,6 +136,7 @@ void Init() {
     st.app = std::make_unique<QApplication>(argc, argv);
     if (sendPixels) qunsetenv("QT_XCB_NO_MITSHM");  // not for the programs we start
     QApplication::setQuitOnLastWindowClosed(false);
+    fontConfiguration.join();
     // Faces the tool asks for by their usual names, mapped to what a Debian
     // desktop has (package fonts-liberation2).
     QFont::insertSubstitutions(QStringLiteral("Arial"),
@@ -163,7 +145,6 @@ void Init() {
                                {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     UseSansSerifDefault();
     st.defaultFont = std::make_unique<QFont>(QApplication::font());
-    QApplication::setWindowIcon(QtApplicationIcon());
     InstallInputFilter();
     InstallAccessibility();
 }

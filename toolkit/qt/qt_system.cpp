@@ -40,6 +40,7 @@ void OpenAddress(const std::u16string& address) {
                         .arg(url.toDisplayString()),
                     QMessageBox::Ok, QApplication::activeWindow());
     box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QtGiveWindowIconWhenShown(&box);
     box.exec();
 }
 

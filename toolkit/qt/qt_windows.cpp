@@ -2,10 +2,14 @@
 // manager becomes the toolkit's close event; the window itself stays.
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QResource>
 #include <QWindow>
 
+#include <sys/mman.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -64,7 +68,60 @@ void QtRequestAbove(QWidget* w, bool above) {
     xcb_flush(c);
 }
 
+// Pages of read-only data that will not be read again for a while leave
+// memory; a later read brings them back from the executable's file.
+void ForgetPages(const void* data, std::size_t size) {
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) / page * page;
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) / page * page;
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+}
+
 }  // namespace
+
+// The icon is built into the executable as the property's value (see
+// tools/window_icon.cpp), so it is sent as it lies: Qt's own way would
+// convert every size from a QIcon for every window it creates. A program
+// without it, such as the tests, gives none.
+void QtGiveWindowIcon(QWidget* w) {
+    static const QResource icon(QStringLiteral(":/application-icon/window-icon.argb"));
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection() || !icon.isValid() ||
+        icon.compressionAlgorithm() != QResource::NoCompression || icon.size() % 4 != 0)
+        return;
+    xcb_connection_t* c = x11->connection();
+    const auto words = static_cast<std::uint32_t>(icon.size() / 4);
+    // The request's own six words come on top of the value.
+    if (words == 0 || words + 6 > xcb_get_maximum_request_length(c)) return;
+    static const xcb_atom_t atom = QtAtom(c, "_NET_WM_ICON");
+    // xcb has copied or written the value when the call returns; only the
+    // next window reads it again.
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(w->winId()), atom,
+                        XCB_ATOM_CARDINAL, 32, words, icon.data());
+    ForgetPages(icon.data(), static_cast<std::size_t>(icon.size()));
+}
+
+void QtGiveWindowIconWhenShown(QWidget* w) {
+    // Qt clears the property of a native window it creates, at the end of
+    // the creation, so the icon goes with the show that follows, before the
+    // window is mapped; a window that keeps its native window keeps it.
+    class IconWhenShown : public QObject {
+      public:
+        using QObject::QObject;
+        bool eventFilter(QObject* target, QEvent* event) override {
+            if (event->type() != QEvent::Show) return false;
+            auto* shown = static_cast<QWidget*>(target);
+            if (shown->winId() != given_) QtGiveWindowIcon(shown);
+            given_ = shown->winId();
+            return false;
+        }
+
+      private:
+        WId given_ = 0;
+    };
+    w->installEventFilter(new IconWhenShown(w));
+}
+
 }  // namespace tk::qt
 
 namespace tk::backend {
@@ -76,6 +133,8 @@ NativeHandle NewWindow(const Rect& rect, const std::u16string& title, NativeHand
     Qt::WindowFlags flags = Qt::FramelessWindowHint;
     flags |= withoutFocus ? Qt::Tool | Qt::WindowDoesNotAcceptFocus : Qt::Window;
     auto* w = new QtWindow(owner ? QtWidget(owner) : nullptr, flags);
+    // A window that takes no focus shows in no task bar or switcher.
+    if (!withoutFocus) QtGiveWindowIconWhenShown(w);
     w->setAttribute(Qt::WA_ShowWithoutActivating, withoutFocus);
     w->setWindowTitle(QtString(title));
     w->setGeometry(rect.x, rect.y, rect.width, rect.height);

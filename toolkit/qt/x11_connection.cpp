@@ -1,8 +1,8 @@
 // Our own X connection: opened once, its socket watched by the Qt loop, its
-// events read here and handed on. xcb owns its event queue, so the error of
-// a request of ours comes back to us, as a failed reply or an error among the
-// events, and never reaches Xlib's process-wide handler (which would end the
-// process). RandR keeps the screen's size current as monitors come and go.
+// events read here and handed on. It is a plain xcb connection, so the error
+// of a request of ours comes back to us, as a failed reply or an error among
+// the events, and never reaches Xlib's process-wide handler (which would end
+// the process). RandR keeps the screen's size current as monitors come and go.
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QSocketNotifier>
@@ -14,15 +14,54 @@
 #include "toolkit/qt/qt_backend.h"
 #include "toolkit/qt/x11_connection.h"
 
-// X11 last: its macros would spoil the Qt headers.
-#include <X11/Xlib-xcb.h>
-#include <X11/Xlib.h>
-#include <X11/extensions/XInput2.h>
+#include <sys/uio.h>
 #include <xcb/damage.h>
 #include <xcb/randr.h>
+#include <xcb/xcbext.h>
+// XInput 2's protocol types and numbers only: its binding library is not
+// linked. Its symbol tables alone would stay resident at 140 KiB for the two
+// requests below, which go through xcb's generic request call instead.
+#include <xcb/xinput.h>
 
 namespace tk::qt {
 namespace {
+
+xcb_extension_t XInputExtension{"XInputExtension", 0};
+
+// Sends one request of XInput's, made of whole words (xcb sets its opcodes
+// and length); its sequence number.
+unsigned SendXInputRequest(xcb_connection_t* c, std::uint8_t opcode, bool withReply, void* request,
+                           std::size_t bytes) {
+    iovec parts[3];  // xcb uses the two before the request's own
+    parts[2] = {request, bytes};
+    const xcb_protocol_request_t info{1, &XInputExtension, opcode, !withReply};
+    return xcb_send_request(c, withReply ? XCB_REQUEST_CHECKED : 0, parts + 2, &info);
+}
+
+// The XInput version both sides speak (major), 0 when the server answers none.
+int XInputVersion(xcb_connection_t* c, std::uint16_t major, std::uint16_t minor) {
+    xcb_input_xi_query_version_request_t request{0, 0, 0, major, minor};
+    const unsigned sequence =
+        SendXInputRequest(c, XCB_INPUT_XI_QUERY_VERSION, true, &request, sizeof request);
+    xcb_generic_error_t* error = nullptr;
+    auto* reply =
+        static_cast<xcb_input_xi_query_version_reply_t*>(xcb_wait_for_reply(c, sequence, &error));
+    const int version = reply ? reply->major_version : 0;
+    free(reply);
+    free(error);
+    return version;
+}
+
+// Selects the raw events of the mask on the window, from every master device.
+void SelectXInputEvents(xcb_connection_t* c, xcb_window_t window, std::uint32_t events) {
+    struct {
+        xcb_input_xi_select_events_request_t head;
+        xcb_input_event_mask_t mask;
+        std::uint32_t events;
+    } request{{0, 0, 0, window, 1, {}}, {XCB_INPUT_DEVICE_ALL_MASTER, 1}, events};
+    static_assert(sizeof request == 20, "the request is five words");
+    SendXInputRequest(c, XCB_INPUT_XI_SELECT_EVENTS, false, &request, sizeof request);
+}
 
 Rect RootGeometry(xcb_connection_t* c, xcb_window_t root) {
     xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, root), nullptr);
@@ -63,8 +102,8 @@ void HandleEvent(X11State& x, const xcb_generic_event_t* e) {
     if (type == XCB_GE_GENERIC) {
         const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(e);
         if (generic->extension != x.xinputOpcode) return;
-        if (generic->event_type == XI_RawButtonPress) X11HandleRawPress(e);
-        if (generic->event_type == XI_RawMotion) X11HandleRawMotion();
+        if (generic->event_type == XCB_INPUT_RAW_BUTTON_PRESS) X11HandleRawPress(e);
+        if (generic->event_type == XCB_INPUT_RAW_MOTION) X11HandleRawMotion();
     } else if (x.randr && type == x.randrFirstEvent + XCB_RANDR_SCREEN_CHANGE_NOTIFY) {
         x.screen = RootGeometry(x.connection, x.root);
     } else if (x.damageReady && type == x.damageFirstEvent + XCB_DAMAGE_NOTIFY) {
@@ -105,18 +144,27 @@ X11State& X11() {
 
 bool X11Open() {
     X11State& x = X11();
-    if (x.tried) return x.display != nullptr;
+    if (x.tried) return x.connection != nullptr;
     x.tried = true;
     if (QGuiApplication::platformName() != QStringLiteral("xcb")) return false;
-    Display* d = XOpenDisplay(nullptr);
-    if (!d) return false;
-    XSetEventQueueOwner(d, XCBOwnsEventQueue);
-    x.display = d;
-    x.connection = XGetXCBConnection(d);
-    x.root = static_cast<xcb_window_t>(DefaultRootWindow(d));
-    x.screen = RootGeometry(x.connection, x.root);
-    int event = 0, error = 0;
-    x.xinputReady = XQueryExtension(d, "XInputExtension", &x.xinputOpcode, &event, &error);
+    int screen = 0;
+    xcb_connection_t* c = xcb_connect(nullptr, &screen);
+    xcb_screen_iterator_t it{};
+    if (!xcb_connection_has_error(c)) {
+        it = xcb_setup_roots_iterator(xcb_get_setup(c));
+        for (; it.rem && screen > 0; --screen)
+            xcb_screen_next(&it);
+    }
+    if (!it.rem) {
+        xcb_disconnect(c);
+        return false;
+    }
+    x.connection = c;
+    x.root = it.data->root;
+    x.screen = RootGeometry(c, x.root);
+    const xcb_query_extension_reply_t* xinput = xcb_get_extension_data(c, &XInputExtension);
+    x.xinputReady = xinput && xinput->present;
+    if (x.xinputReady) x.xinputOpcode = xinput->major_opcode;
     FollowScreenChanges(x);
     PrepareDamage(x);
     xcb_flush(x.connection);
@@ -157,22 +205,23 @@ void X11FlushLater() {
 
 bool X11SelectRawEvents() {
     X11State& x = X11();
-    if (!x.display || !x.xinputReady) return false;
+    if (!x.connection || !x.xinputReady) return false;
     // 2.2 or later: a client that announces only 2.0 gets no raw events
     // while another program holds a pointer grab (an open menu, a drag).
-    int major = 2, minor = 2;
-    if (XIQueryVersion(x.display, &major, &minor) != Success) {
+    // The answer is the version both sides speak; before 2.0 there are no
+    // raw events.
+    const int version = XInputVersion(x.connection, 2, 2);
+    X11HandleHeldEventsLater();  // the version query waited for its reply
+    if (version < 2) {
         x.xinputReady = false;
         return false;
     }
-    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
-    if (x.observer) XISetMask(bits, XI_RawButtonPress);
-    if (x.watching) XISetMask(bits, XI_RawMotion);
-    XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
-    const bool ok = XISelectEvents(x.display, x.root, &mask, 1) == Success;
-    XFlush(x.display);           // Xlib's own buffer, which xcb_flush does not send
-    X11HandleHeldEventsLater();  // the version query waited for its reply
-    return ok;
+    std::uint32_t events = 0;
+    if (x.observer) events |= XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS;
+    if (x.watching) events |= XCB_INPUT_XI_EVENT_MASK_RAW_MOTION;
+    SelectXInputEvents(x.connection, x.root, events);
+    xcb_flush(x.connection);
+    return true;
 }
 
 void X11ClearWindow(unsigned long window) {
@@ -230,7 +279,7 @@ void X11Close() {
     for (xcb_generic_event_t* e : x.held)
         free(e);
     x.notifier.reset();
-    if (x.display) XCloseDisplay(x.display);
+    if (x.connection) xcb_disconnect(x.connection);
     x = X11State{};
 }
 

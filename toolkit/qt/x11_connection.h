@@ -19,7 +19,6 @@
 #include "toolkit/types.h"
 
 class QSocketNotifier;
-struct _XDisplay;  // Xlib's display; its header stays out of Qt code
 
 namespace tk::qt {
 
@@ -52,8 +51,7 @@ struct X11PicturePut {
 };
 
 struct X11State {
-    _XDisplay* display = nullptr;  // null off X11 or when the server is gone
-    xcb_connection_t* connection = nullptr;
+    xcb_connection_t* connection = nullptr;  // null off X11 or when the server is gone
     bool tried = false;
     xcb_window_t root = 0;
     Rect screen;  // the root window as it is now
