@@ -1,13 +1,17 @@
 #include "theme/theme_file.h"
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <istream>
 #include <string_view>
 #include <system_error>
+#include <type_traits>
 
 #include "color/text_rules.h"
 #include "theme/palette.h"
@@ -17,6 +21,26 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
+
+// Where the system's file names are bytes, the start looks for the theme file
+// and reads it through C's file functions with the name in UTF-8: through
+// std::filesystem and a file stream, the C++ library would convert the name
+// with its locale machinery and keep some 120 KiB more of its code in memory,
+// for one small read. Elsewhere (Windows: wide names) the library serves.
+constexpr bool NamesAreBytes = std::is_same_v<fs::path::value_type, char>;
+
+// Whether every surrogate of the text is one of a pair: only then has the
+// name a UTF-8 form.
+bool SurrogatesPaired(const std::u16string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] < 0xD800 || text[i] > 0xDFFF) continue;
+        if (text[i] > 0xDBFF || i + 1 == text.size() || text[i + 1] < 0xDC00 ||
+            text[i + 1] > 0xDFFF)
+            return false;
+        ++i;
+    }
+    return true;
+}
 
 bool IsSeparator(char16_t c) {
     return c == tk::PathSeparator() || c == u'/';
@@ -103,19 +127,36 @@ void WriteReplacing(const fs::path& target, const std::string& bytes) {
 }
 
 // The bytes of the first line: up to the first CR, LF or NUL, or the end.
-std::string FirstLineBytes(std::istream& in) {
+// read(chunk, size) gives the number of bytes it put into the chunk, 0 at
+// the end or on an error.
+template <typename Read>
+std::string FirstLineBytes(Read read) {
     static constexpr std::string_view kLineEnds("\r\n\0", 3);
     std::string line;
     char chunk[4096];
-    while (in) {
-        in.read(chunk, sizeof chunk);
-        const std::string_view got(chunk, static_cast<std::size_t>(in.gcount()));
+    for (;;) {
+        const std::string_view got(chunk, read(chunk, sizeof chunk));
         if (got.empty()) break;
         const std::size_t end = got.find_first_of(kLineEnds);
         line.append(got.substr(0, end));
         if (end != std::string_view::npos) break;
     }
     return line;
+}
+
+int ThemeNumberOf(const std::string& firstLine) {
+    const std::u16string line = Utf16FromUtf8(firstLine);
+    const auto number = static_cast<std::int32_t>(static_cast<std::uint32_t>(ReadNumber(line)));
+    return number == 1 ? 1 : 0;
+}
+
+// PathSizeQuery where names are bytes.
+std::int64_t ByteNamePathSize(const std::u16string& name) {
+    struct stat info {};
+    if (!SurrogatesPaired(name) || stat(Utf8FromUtf16(name).c_str(), &info) != 0) return -1;
+    if (S_ISDIR(info.st_mode)) return -2;
+    if (S_ISREG(info.st_mode)) return static_cast<std::int64_t>(info.st_size);
+    return 0;  // devices, pipes and the like hold no stored content
 }
 
 void AppendCodePoint(std::u16string& text, char32_t c) {
@@ -142,6 +183,7 @@ std::int64_t PathSizeQuery(const std::u16string& name) {
     while (trimmed.size() > 1 && IsSeparator(trimmed.back()))
         trimmed.pop_back();
     if (trimmed.empty()) return -1;
+    if constexpr (NamesAreBytes) return ByteNamePathSize(trimmed);
     try {
         const fs::path path(trimmed);
         std::error_code error;
@@ -258,9 +300,11 @@ std::u16string Utf16FromUtf8(std::string_view bytes) {
 }
 
 int ReadThemeNumber(std::istream& in) {
-    const std::u16string line = Utf16FromUtf8(FirstLineBytes(in));
-    const auto number = static_cast<std::int32_t>(static_cast<std::uint32_t>(ReadNumber(line)));
-    return number == 1 ? 1 : 0;
+    return ThemeNumberOf(FirstLineBytes([&in](char* chunk, std::size_t size) {
+        if (!in) return std::size_t{0};
+        in.read(chunk, static_cast<std::streamsize>(size));
+        return static_cast<std::size_t>(in.gcount());
+    }));
 }
 
 int LoadThemeFile() {
@@ -268,9 +312,18 @@ int LoadThemeFile() {
         const std::u16string name =
             AppDataPrefix() + u"Huebox" + tk::PathSeparator() + u"theme.ini";
         if (PathSizeQuery(name) <= 0) return 0;
-        std::ifstream in(fs::path(name), std::ios::binary);
-        if (!in.is_open()) return 0;
-        return ReadThemeNumber(in);
+        if constexpr (NamesAreBytes) {
+            std::FILE* file = std::fopen(Utf8FromUtf16(name).c_str(), "rb");
+            if (!file) return 0;
+            const std::string line = FirstLineBytes(
+                [file](char* chunk, std::size_t size) { return std::fread(chunk, 1, size, file); });
+            std::fclose(file);
+            return ThemeNumberOf(line);
+        } else {
+            std::ifstream in(fs::path(name), std::ios::binary);
+            if (!in.is_open()) return 0;
+            return ReadThemeNumber(in);
+        }
     } catch (const std::exception&) {
         return 0;
     }

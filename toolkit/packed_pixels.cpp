@@ -5,8 +5,10 @@
 
 namespace tk {
 
-// The runs vector: height + 1 offsets into itself, where each row's runs
-// begin and the last ends, then the runs, two words each: a count and a word.
+// The runs vector: one offset into itself per row, where the row's runs
+// begin, then the runs, two words each: a count and a word. A row's runs
+// cover its width. A row like the one above it shares that row's runs: the
+// flat stretches of a panel take one row each.
 
 bool IsPacked(const Surface& s) {
     return !s.runs.empty();
@@ -15,10 +17,14 @@ bool IsPacked(const Surface& s) {
 bool PackPixels(Surface& s) {
     if (IsPacked(s) || s.pixels.empty() || s.stale) return IsPacked(s);
     const std::size_t words = s.pixels.size();
-    std::vector<std::uint32_t> runs(std::size_t(s.height) + 1);
+    std::vector<std::uint32_t> runs(std::size_t(s.height));
     for (int y = 0; y < s.height; ++y) {
-        runs[std::size_t(y)] = static_cast<std::uint32_t>(runs.size());
         const std::uint32_t* row = s.pixels.data() + std::size_t(y) * s.width;
+        if (y > 0 && std::equal(row, row + s.width, row - s.width)) {
+            runs[std::size_t(y)] = runs[std::size_t(y) - 1];
+            continue;
+        }
+        runs[std::size_t(y)] = static_cast<std::uint32_t>(runs.size());
         for (int x = 0; x < s.width;) {
             const std::uint32_t word = row[x];
             const int start = x;
@@ -29,7 +35,6 @@ bool PackPixels(Surface& s) {
             if (runs.size() > words / 2) return false;  // not worth it
         }
     }
-    runs[std::size_t(s.height)] = static_cast<std::uint32_t>(runs.size());
     runs.shrink_to_fit();
     s.runs = std::move(runs);
     std::vector<std::uint32_t>().swap(s.pixels);
@@ -41,7 +46,8 @@ void UnpackRows(const Surface& s, int first, int last, std::uint32_t* into) {
     last = std::min(last, s.height);
     for (int y = first; y < last; ++y) {
         std::uint32_t* out = into + std::size_t(y) * s.width;
-        for (std::uint32_t i = s.runs[std::size_t(y)]; i < s.runs[std::size_t(y) + 1]; i += 2)
+        std::uint32_t* const end = out + s.width;
+        for (std::uint32_t i = s.runs[std::size_t(y)]; out < end; i += 2)
             out = std::fill_n(out, s.runs[i], s.runs[i + 1]);
     }
 }
