@@ -101,8 +101,11 @@ NativeHandle WindowHandle(int number) {
 void ShowWindow(int number, bool activate) {
     Window* w = Find(number);
     if (!w) return;
-    detail::DrawDeferredCanvases(number);
+    // Shown first: the system maps the window (and a window manager frames
+    // it) while the canvases are drawn, all before the first paint, as a
+    // window drawn by its toolkit's own widgets is mapped before it paints.
     backend::ShowWindow(w->handle, activate);
+    detail::DrawDeferredCanvases(number);
 }
 
 void HideWindow(int number) {
@@ -155,7 +158,8 @@ void SuspendWindowUpdates(int number, bool suspend) {
     Window* w = Find(number);
     if (!w) return;
     w->held = suspend;
-    if (!suspend) detail::DrawDeferredCanvases(number);
+    // A hidden window's canvases wait for its show.
+    if (!suspend && backend::IsWindowVisible(w->handle)) detail::DrawDeferredCanvases(number);
     backend::SuspendWindowUpdates(w->handle, suspend);
 }
 

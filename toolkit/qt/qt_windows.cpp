@@ -156,6 +156,9 @@ void ShowWindow(NativeHandle window, bool activate) {
         w->raise();
         w->activateWindow();
     }
+    // The map request goes out now, not at the next turn of the loop.
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 && x11->connection()) xcb_flush(x11->connection());
 }
 
 void HideWindow(NativeHandle window) {
