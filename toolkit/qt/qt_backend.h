@@ -44,6 +44,8 @@
 
 class QApplication;
 
+struct xcb_connection_t;  // xcb's connection; its header stays out of this one
+
 namespace tk::qt {
 
 struct QtState {
@@ -119,9 +121,13 @@ void QtGiveWindowIconWhenShown(QWidget* window);
 // Makes the canvases answer assistive technology (at start-up).
 void InstallAccessibility();
 // Whether RandR names a primary monitor, and where it is (physical pixels);
-// Unknown off X11 or where the server has no monitors.
+// Unknown off X11 or where the server has no monitors. Asked on Qt's
+// connection, which has agreed on RandR at its start: a window is placed
+// before our own connection is needed (x11_connection.cpp).
 enum class X11Primary { Unknown, Missing, Found };
 X11Primary X11PrimaryMonitor(Rect& primary);
+// Qt's own X connection; null off X11 (qt_loop.cpp).
+xcb_connection_t* QtXcbConnection();
 
 // What one read of the root window over our own X connection gives.
 enum class X11Probe { NoConnection, Fails, Blank, Reads };

@@ -77,14 +77,13 @@ const QScreen* ScreenAtPhysical(Point p) {
 // under the pointer.
 const QScreen* PlacementScreen() {
     Rect primary;
-    Point pointer;
     const QScreen* screen = nullptr;
     switch (X11PrimaryMonitor(primary)) {
         case X11Primary::Found:
             screen = ScreenAtPhysical({primary.x, primary.y});
             break;
         case X11Primary::Missing:
-            if (X11PointerPosition(pointer)) screen = ScreenAtPhysical(pointer);
+            screen = QGuiApplication::screenAt(QCursor::pos());
             break;
         case X11Primary::Unknown:
             break;
@@ -93,6 +92,12 @@ const QScreen* PlacementScreen() {
 }
 
 }  // namespace
+
+xcb_connection_t* QtXcbConnection() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
 }  // namespace tk::qt
 
 namespace tk::backend {

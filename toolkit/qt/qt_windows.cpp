@@ -48,9 +48,8 @@ xcb_atom_t QtAtom(xcb_connection_t* c, const char* name) {
 // The window manager's "above" state of a mapped window, asked for the way
 // every client does: a _NET_WM_STATE message to the root window.
 void QtRequestAbove(QWidget* w, bool above) {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection()) return;  // not on X11
-    xcb_connection_t* c = x11->connection();
+    xcb_connection_t* c = QtXcbConnection();
+    if (!c) return;  // not on X11
     static const xcb_atom_t state = QtAtom(c, "_NET_WM_STATE");
     static const xcb_atom_t aboveAtom = QtAtom(c, "_NET_WM_STATE_ABOVE");
     xcb_client_message_event_t message{};
@@ -85,11 +84,10 @@ void ForgetPages(const void* data, std::size_t size) {
 // without it, such as the tests, gives none.
 void QtGiveWindowIcon(QWidget* w) {
     static const QResource icon(QStringLiteral(":/application-icon/window-icon.argb"));
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection() || !icon.isValid() ||
-        icon.compressionAlgorithm() != QResource::NoCompression || icon.size() % 4 != 0)
+    xcb_connection_t* c = QtXcbConnection();
+    if (!c || !icon.isValid() || icon.compressionAlgorithm() != QResource::NoCompression ||
+        icon.size() % 4 != 0)
         return;
-    xcb_connection_t* c = x11->connection();
     const auto words = static_cast<std::uint32_t>(icon.size() / 4);
     // The request's own six words come on top of the value.
     if (words == 0 || words + 6 > xcb_get_maximum_request_length(c)) return;
@@ -157,8 +155,7 @@ void ShowWindow(NativeHandle window, bool activate) {
         w->activateWindow();
     }
     // The map request goes out now, not at the next turn of the loop.
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 && x11->connection()) xcb_flush(x11->connection());
+    if (xcb_connection_t* c = QtXcbConnection()) xcb_flush(c);
 }
 
 void HideWindow(NativeHandle window) {

@@ -235,11 +235,14 @@ void X11ClearWindow(unsigned long window) {
 }
 
 X11Primary X11PrimaryMonitor(Rect& primary) {
-    X11State& x = X11();
-    if (!X11Open() || !x.randrMonitors) return X11Primary::Unknown;
-    xcb_randr_get_monitors_reply_t* monitors = xcb_randr_get_monitors_reply(
-        x.connection, xcb_randr_get_monitors(x.connection, x.root, 1), nullptr);
-    X11HandleHeldEventsLater();
+    xcb_connection_t* c = QtXcbConnection();
+    if (!c) return X11Primary::Unknown;
+    const xcb_query_extension_reply_t* randr = xcb_get_extension_data(c, &xcb_randr_id);
+    if (!randr || !randr->present) return X11Primary::Unknown;
+    // A server before RandR 1.5 refuses the request: no answer, Unknown.
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_randr_get_monitors_reply_t* monitors =
+        xcb_randr_get_monitors_reply(c, xcb_randr_get_monitors(c, root, 1), nullptr);
     if (!monitors) return X11Primary::Unknown;
     X11Primary found = X11Primary::Missing;
     for (auto it = xcb_randr_get_monitors_monitors_iterator(monitors); it.rem;
