@@ -1,5 +1,7 @@
 #include "theme/theme_file.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -166,6 +168,15 @@ TEST_F(ThemeFileTest, SizeQueryTellsMissingFolderAndFile) {
     EXPECT_EQ(PathSizeQuery(base + u"empty"), 0);
     EXPECT_EQ(PathSizeQuery(u""), -1);
     EXPECT_EQ(PathSizeQuery(u"/"), -2);
+}
+
+// A pipe holds no stored content: the start neither opens it, which would
+// wait for a writer, nor reads it.
+TEST_F(ThemeFileTest, APipeInPlaceOfTheFileIsNotWaitedFor) {
+    fs::create_directories(Folder());
+    ASSERT_EQ(mkfifo(File().c_str(), 0600), 0);
+    EXPECT_EQ(PathSizeQuery(File().u16string()), 0);
+    EXPECT_EQ(LoadThemeFile(), 0);
 }
 
 TEST_F(ThemeFileTest, FirstLineDecidesTheTheme) {
