@@ -77,7 +77,6 @@ void FollowScreenChanges(X11State& x) {
     xcb_randr_query_version_reply_t* version = xcb_randr_query_version_reply(
         x.connection, xcb_randr_query_version(x.connection, 1, 5), nullptr);
     if (!version) return;
-    x.randrMonitors = version->major_version > 1 || version->minor_version >= 5;
     free(version);
     x.randrFirstEvent = ext->first_event;
     x.randr = true;

@@ -72,7 +72,6 @@ struct X11State {
     // Screen changes (RandR) and drawing (DAMAGE).
     std::uint8_t randrFirstEvent = 0;
     bool randr = false;
-    bool randrMonitors = false;  // RandR 1.5: monitors, and which is primary
     std::uint8_t damageFirstEvent = 0;
     bool damageReady = false;
     std::uint32_t damage = 0;  // the root window's damage object while watching
