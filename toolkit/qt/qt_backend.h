@@ -113,10 +113,8 @@ void EndScreenCast();
 int KeyCodeOf(int qtKey);
 // Whether the object is one of our canvases (qt_gadgets.cpp).
 bool QtIsCanvas(const QObject* object);
-// Hands the window manager the tool's icon for a top-level window that has
-// its native window; the second does it at every show that follows the
-// creation of one (qt_windows.cpp).
-void QtGiveWindowIcon(QWidget* window);
+// Hands the window manager the tool's icon for a top-level window at every
+// show that follows the creation of its native window (qt_windows.cpp).
 void QtGiveWindowIconWhenShown(QWidget* window);
 // Makes the canvases answer assistive technology (at start-up).
 void InstallAccessibility();

@@ -76,8 +76,6 @@ void ForgetPages(const void* data, std::size_t size) {
     if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
 }
 
-}  // namespace
-
 // The icon is built into the executable as the property's value (see
 // tools/window_icon.cpp), so it is sent as it lies: Qt's own way would
 // convert every size from a QIcon for every window it creates. A program
@@ -98,6 +96,8 @@ void QtGiveWindowIcon(QWidget* w) {
                         XCB_ATOM_CARDINAL, 32, words, icon.data());
     ForgetPages(icon.data(), static_cast<std::size_t>(icon.size()));
 }
+
+}  // namespace
 
 void QtGiveWindowIconWhenShown(QWidget* w) {
     // Qt clears the property of a native window it creates, at the end of
