@@ -21,6 +21,8 @@ esac
 # face resolve to.
 run_packages=(
     build-essential cmake pkg-config
+    # The linker that lays out the code a start runs together (cmake/startup-layout.cmake).
+    lld
     qt6-base-dev libx11-dev libxcb-shm0-dev libxcb-randr0-dev libxcb-damage0-dev
     libxcb-xinput-dev
     # The live screen of Wayland desktops: the ScreenCast portal's streams over PipeWire.
