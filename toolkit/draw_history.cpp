@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 
 #include "toolkit/backend.h"
@@ -55,6 +56,17 @@ bool FontsLive(const DrawHistory& h) {
     });
 }
 
+// A picture kept only to be drawn again (at another scale, after a grab)
+// takes the memory of its runs where that is worth it.
+std::shared_ptr<const Surface> KeptPicture(std::shared_ptr<const Surface> source) {
+    if (!source || IsPacked(*source) ||
+        source->pixels.size() * sizeof(std::uint32_t) < PackFromBytes)
+        return source;
+    auto packed = std::make_shared<Surface>(*source);
+    if (!PackPixels(*packed)) return source;
+    return packed;
+}
+
 }  // namespace
 
 void RecordDrawing(Surface& s, DrawOp op) {
@@ -101,6 +113,7 @@ void ApplyDrawing(Surface& s, DrawOp op) {
                 CopySurface(s, Redrawn(*op.source, s.scale), op.x, op.y);
             else
                 CopySurface(s, *op.source, op.x, op.y);
+            op.source = KeptPicture(std::move(op.source));
             break;
         case DrawOp::Text:
         case DrawOp::TransparentText:

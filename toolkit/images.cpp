@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "toolkit/backend.h"
+#include "toolkit/packed_pixels.h"
 
 namespace tk {
 
@@ -65,6 +66,11 @@ Surface* ImageSurface(ImageHandle image) {
     for (auto& [number, surface] : Images())
         if (reinterpret_cast<ImageHandle>(surface.get()) == image) return surface.get();
     return nullptr;
+}
+
+void PackImages() {
+    for (auto& [number, surface] : Images())
+        if (surface->pixels.size() * sizeof(std::uint32_t) >= PackFromBytes) PackPixels(*surface);
 }
 
 namespace detail {

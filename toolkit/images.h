@@ -22,6 +22,9 @@ int ImageCount();  // live images, for leak checks
 // The buffer behind a handle, or null.
 Surface* ImageSurface(ImageHandle image);
 
+// Packs the images worth packing (packed_pixels.h); drawing on one unpacks it.
+void PackImages();
+
 namespace detail {
 void FreeAllImages();
 }

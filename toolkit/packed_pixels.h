@@ -4,11 +4,15 @@
 // surface unpacks it first (see draw_history.cpp); reading a pixel does not.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "toolkit/surface.h"
 
 namespace tk {
+
+// Below this many bytes of pixels a picture is not worth packing.
+constexpr std::size_t PackFromBytes = 16 << 10;
 
 bool IsPacked(const Surface& s);
 // Packs the pixels where the runs take at most half their memory, and gives

@@ -2,9 +2,11 @@
 // pixels it came from.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "toolkit/draw_history.h"
+#include "toolkit/images.h"
 #include "toolkit/packed_pixels.h"
 
 namespace {
@@ -81,6 +83,54 @@ TEST(PackedPixelsTest, APackedPictureTakesDrawingAsItsPixelsDo) {
     tk::CopySurface(expected, plain, 5, 3);
     EXPECT_TRUE(into.pixels == expected.pixels);
     EXPECT_TRUE(tk::IsPacked(packed));
+}
+
+// Images worth it are packed at rest and still read, copy and take drawing as
+// their pixels; a small one keeps its pixels.
+TEST(PackedPixelsTest, ImagesPackAndStillServeAsTheirPixels) {
+    constexpr int Large = 7001, Small = 7002;
+    ASSERT_NE(tk::NewImage(Large, 120, 40), 0);
+    ASSERT_NE(tk::NewImage(Small, 20, 10), 0);
+    tk::Surface& image = *tk::ImageSurface(tk::ImageID(Large));
+    image = Panel(image.scale);
+    const tk::Surface original = image;
+
+    tk::PackImages();
+    EXPECT_TRUE(tk::IsPacked(image));
+    EXPECT_FALSE(tk::IsPacked(*tk::ImageSurface(tk::ImageID(Small))));
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 120; ++x)
+            ASSERT_EQ(tk::PixelAt(image, x, y), tk::PixelAt(original, x, y)) << x << "," << y;
+    tk::Surface into(130, 50, 0, image.scale), expected(130, 50, 0, image.scale);
+    tk::CopySurface(into, image, 4, 6);
+    tk::CopySurface(expected, original, 4, 6);
+    EXPECT_TRUE(into.pixels == expected.pixels);
+
+    tk::DrawOp fill;
+    fill.kind = tk::DrawOp::Fill;
+    fill.x = 30, fill.y = 10, fill.w = 20, fill.h = 5, fill.first = 0x00FF00;
+    tk::Surface plain = original;
+    tk::ApplyDrawing(image, fill);
+    tk::ApplyDrawing(plain, fill);
+    EXPECT_FALSE(tk::IsPacked(image));
+    EXPECT_TRUE(image.pixels == plain.pixels);
+    tk::FreeImage(Large);
+    tk::FreeImage(Small);
+}
+
+// A picture copied onto a surface is kept packed, only to be drawn again, and
+// draws again as it was.
+TEST(PackedPixelsTest, ACopiedPictureIsKeptPackedAndDrawsAgainAsItWas) {
+    tk::Surface s(200, 100, 0x336699, 1);
+    tk::DrawOp copy;
+    copy.kind = tk::DrawOp::Copy;
+    copy.x = 20, copy.y = 30;
+    copy.source = std::make_shared<const tk::Surface>(Panel(1));
+    tk::ApplyDrawing(s, copy);
+    ASSERT_FALSE(s.history.ops.empty());
+    ASSERT_TRUE(s.history.ops.back().source);
+    EXPECT_TRUE(tk::IsPacked(*s.history.ops.back().source));
+    EXPECT_TRUE(tk::Redrawn(s, 1).pixels == s.pixels);
 }
 
 }  // namespace

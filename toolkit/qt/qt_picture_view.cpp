@@ -14,17 +14,17 @@
 #include <sys/mman.h>
 
 #include "toolkit/draw_history.h"
+#include "toolkit/images.h"
 #include "toolkit/packed_pixels.h"
 #include "toolkit/qt/qt_backend.h"
 
 namespace tk::qt {
 namespace {
 
-// A canvas whose picture takes this much or more is packed once the window
-// has it and no canvas has been painted for a while, and stays packed until
-// the core draws on it again. Packing at every paint would add a millisecond
-// to a change of the look, which draws every canvas.
-constexpr std::size_t PackFromBytes = 16 << 10;
+// A canvas whose picture is worth packing is packed once the window has it
+// and no canvas has been painted for a while, and stays packed until the core
+// draws on it again; so are the images. Packing at every paint would add a
+// millisecond to a change of the look, which draws every canvas.
 constexpr int PackAfterRestMs = 500;
 
 // Drawn at the widget's logical origin, its device pixels land one to one on
@@ -34,6 +34,21 @@ QImage QtImageOf(const std::uint32_t* pixels, const Surface& s) {
                  QImage::Format_RGB32);
     image.setDevicePixelRatio(s.scale);
     return image;
+}
+
+// Under a clip of many rectangles (a canvas that children cover in part), Qt
+// draws a picture by spans and hands a large one to a pool of threads, which
+// then stay. Under the clip of each rectangle alone it copies the rows on the
+// spot. Only at scale 1: a scaled rectangle's edges fall between pixels.
+void DrawPicture(QPainter& painter, const QRegion& area, const QImage& image) {
+    if (area.rectCount() <= 1 || painter.device()->devicePixelRatio() != 1.0) {
+        painter.drawImage(0, 0, image);
+        return;
+    }
+    for (const QRect& rect : area) {
+        painter.setClipRect(rect);
+        painter.drawImage(0, 0, image);
+    }
 }
 
 }  // namespace
@@ -79,9 +94,9 @@ void QtPictureView::paintEvent(QPaintEvent* event) {
     if (packable_ == surface_) CatchUpDrawing(*packable_);  // a grab of a held window
     QPainter painter(this);
     if (IsPacked(*surface_))
-        PaintPacked(painter, event->rect());
+        PaintPacked(painter, event->region());
     else
-        painter.drawImage(0, 0, QtImageOf(surface_->pixels.data(), *surface_));
+        DrawPicture(painter, event->region(), QtImageOf(surface_->pixels.data(), *surface_));
     if (Packable()) PackAfterRest(this);
 }
 
@@ -126,6 +141,7 @@ void QtPictureView::PackResting() {
         view->restQueued_ = false;
         if (view->Packable()) PackPixels(*view->packable_);
     }
+    PackImages();
     // The pixel buffers came from the heap: its free pages go back.
     malloc_trim(0);
 }
@@ -134,8 +150,9 @@ void QtPictureView::PackResting() {
 // the rows of the area are unpacked into a picture of the whole canvas and
 // drawn as an unpacked one is, so the pixels land where they always do. The
 // other rows are never written and so take no memory.
-void QtPictureView::PaintPacked(QPainter& painter, const QRect& area) const {
+void QtPictureView::PaintPacked(QPainter& painter, const QRegion& region) const {
     const Surface& s = *surface_;
+    const QRect area = region.boundingRect();
     const std::size_t bytes = std::size_t(s.width) * s.height * sizeof(std::uint32_t);
     void* place = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (place == MAP_FAILED) return;
@@ -143,7 +160,7 @@ void QtPictureView::PaintPacked(QPainter& painter, const QRect& area) const {
     const int last = static_cast<int>(std::ceil((area.bottom() + 1) * s.scale)) + 2;
     UnpackRows(s, first, last, static_cast<std::uint32_t*>(place));
     painter.setClipRect(area);
-    painter.drawImage(0, 0, QtImageOf(static_cast<const std::uint32_t*>(place), s));
+    DrawPicture(painter, region, QtImageOf(static_cast<const std::uint32_t*>(place), s));
     painter.end();
     munmap(place, bytes);
 }

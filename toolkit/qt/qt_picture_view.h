@@ -43,7 +43,7 @@ class QtPictureView : public QWidget {
     static void PackResting();
     static void WatchExposes(QWidget* top);
     bool Packable() const;
-    void PaintPacked(QPainter& painter, const QRect& area) const;
+    void PaintPacked(QPainter& painter, const QRegion& region) const;
     bool HasChildren() const;
     bool Puttable(const Surface& surface) const;
     bool Uncovered() const;
