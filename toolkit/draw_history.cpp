@@ -59,9 +59,7 @@ bool FontsLive(const DrawHistory& h) {
 // A picture kept only to be drawn again (at another scale, after a grab)
 // takes the memory of its runs where that is worth it.
 std::shared_ptr<const Surface> KeptPicture(std::shared_ptr<const Surface> source) {
-    if (!source || IsPacked(*source) ||
-        source->pixels.size() * sizeof(std::uint32_t) < PackFromBytes)
-        return source;
+    if (!source || IsPacked(*source) || !WorthPacking(*source)) return source;
     auto packed = std::make_shared<Surface>(*source);
     if (!PackPixels(*packed)) return source;
     return packed;

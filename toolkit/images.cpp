@@ -70,7 +70,7 @@ Surface* ImageSurface(ImageHandle image) {
 
 void PackImages() {
     for (auto& [number, surface] : Images())
-        if (surface->pixels.size() * sizeof(std::uint32_t) >= PackFromBytes) PackPixels(*surface);
+        if (WorthPacking(*surface)) PackPixels(*surface);
 }
 
 namespace detail {

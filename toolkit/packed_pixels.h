@@ -13,6 +13,9 @@ namespace tk {
 
 // Below this many bytes of pixels a picture is not worth packing.
 constexpr std::size_t PackFromBytes = 16 << 10;
+inline bool WorthPacking(const Surface& s) {
+    return s.pixels.size() * sizeof(std::uint32_t) >= PackFromBytes;
+}
 
 bool IsPacked(const Surface& s);
 // Packs the pixels where the runs take at most half their memory, and gives

@@ -118,8 +118,7 @@ void QtPictureView::PutQueued() {
 }
 
 bool QtPictureView::Packable() const {
-    return packable_ && packable_ == surface_ && !IsPacked(*surface_) &&
-           surface_->pixels.size() * sizeof(std::uint32_t) >= PackFromBytes;
+    return packable_ && packable_ == surface_ && !IsPacked(*surface_) && WorthPacking(*surface_);
 }
 
 // Each paint of a canvas starts the rest again.
