@@ -7,7 +7,12 @@
 # scripts/startup-functions.sh) first. A function missing from the list, or a name the list keeps
 # after a change, costs memory, never correctness.
 #
-# Needs lld (its --symbol-ordering-file); without it the executable is linked as before.
+# The blocks are aligned in the address space, so the executable is loaded at an address aligned
+# to them (max-page-size): then they fall where the layout puts them, not at a random offset from
+# one start to the next. The loader's call to the initialiser comes first, so .init goes before
+# the code (startup-layout.ld); calls into the shared libraries go through the GOT (-fno-plt,
+# bound at load with -z now), so the PLT at the end of the code is not touched at all.
+#
 option(TINTWELL_STARTUP_LAYOUT "Lay out the code a start runs together (Linux, with lld)" ON)
 
 set(TINTWELL_STARTUP_FUNCTIONS ${PROJECT_SOURCE_DIR}/app/startup_functions.txt)
@@ -17,8 +22,10 @@ function(tintwell_startup_layout target)
     if(TINTWELL_STARTUP_LAYOUT)
         target_link_options(${target} PRIVATE -fuse-ld=lld
                             LINKER:--symbol-ordering-file=${TINTWELL_STARTUP_FUNCTIONS}
-                            LINKER:--no-warn-symbol-ordering)
-        set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${TINTWELL_STARTUP_FUNCTIONS})
+                            LINKER:--no-warn-symbol-ordering LINKER:-z,max-page-size=65536
+                            LINKER:-T,${PROJECT_SOURCE_DIR}/cmake/startup-layout.ld)
+        set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${TINTWELL_STARTUP_FUNCTIONS}
+                                                                 ${PROJECT_SOURCE_DIR}/cmake/startup-layout.ld)
     endif()
 endfunction()
 
@@ -36,4 +43,4 @@ if(NOT TINTWELL_HAVE_LLD)
     return()
 endif()
 
-add_compile_options(-ffunction-sections)
+add_compile_options(-ffunction-sections -fno-plt)

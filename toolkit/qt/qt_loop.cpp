@@ -2,7 +2,6 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCursor>
-#include <QFontInfo>
 #include <QScreen>
 #include <QSocketNotifier>
 
@@ -47,14 +46,37 @@ void EnsureXServerReachable() {
 }
 
 // Without a desktop that names a face, Qt asks for its generic "Sans Serif",
-// which on a minimal system can resolve to whatever face there is, even a
-// monospace one (with only fonts-liberation2, Liberation Mono): then the
-// dialogs and the fields read like a terminal. The sans-serif family is asked
-// for by name, the one the package depends on first. A face the desktop chose
-// is kept.
+// which fontconfig resolves to the system's first sans-serif face, or on a
+// minimal system to whatever face there is, even a monospace one (with only
+// fonts-liberation2, Liberation Mono): then the dialogs and the fields read
+// like a terminal. There the default face is asked for by name: first the one
+// the tool's own text is in (Liberation Sans, which the package depends on),
+// as the gadgets' system font goes with the tool's own faces on Windows. A
+// start then opens one face, not two: Qt lays out every new field's empty text
+// in the default face, and a second face costs a quarter of a megabyte that
+// nothing on the window shows. A face the desktop chose is kept, unless it is
+// a monospace one.
+//
+// That question goes to fontconfig, which Qt's font database asks too: put to
+// Qt, it would open the face and set up its shaping for a check.
+bool MatchesMonospace(const QString& family) {
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.toUtf8().constData()));
+    if (!pattern) return false;
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    int spacing = FC_PROPORTIONAL;
+    if (match) FcPatternGetInteger(match, FC_SPACING, 0, &spacing);
+    if (match) FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return spacing >= FC_MONO;
+}
+
 void UseSansSerifDefault() {
     QFont font = QApplication::font();
-    if (!QFontInfo(font).fixedPitch()) return;
+    const bool named = font.family() != QLatin1String("Sans Serif");
+    if (named && !MatchesMonospace(font.family())) return;
     font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
                       QStringLiteral("sans-serif")});
     font.setStyleHint(QFont::SansSerif);
