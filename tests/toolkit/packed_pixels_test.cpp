@@ -50,6 +50,29 @@ TEST(PackedPixelsTest, APackedPictureReadsAndUnpacksAsItsPixels) {
     }
 }
 
+// A caption on a flat panel: on every row a stretch of pixels that change
+// from one to the next, kept as they are rather than as runs of one.
+TEST(PackedPixelsTest, StretchesOfChangingPixelsPackAsTheyAre) {
+    tk::Surface s(200, 40, 0, 1);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const bool caption = x >= 70 && x < 130;
+            const std::uint32_t shade = (x * 7 + y * 13) & 0xFF;
+            s.pixels[std::size_t(y) * 200 + x] =
+                caption ? 0xFF000000u | shade << 8 | y : 0xFFF0F0F0u;
+        }
+    s.pixels[std::size_t(39) * 200 + 199] = 0xFF123456u;  // a pixel alone at the very end
+    s.pixels[std::size_t(5) * 200 + 100] = s.pixels[std::size_t(5) * 200 + 101];  // a pair inside
+    const tk::Surface original = s;
+    ASSERT_TRUE(tk::PackPixels(s));
+    EXPECT_LT(s.runs.size() * 3, original.pixels.size());
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 200; ++x)
+            ASSERT_EQ(tk::PixelAt(s, x, y), tk::PixelAt(original, x, y)) << x << "," << y;
+    tk::UnpackPixels(s);
+    EXPECT_TRUE(s.pixels == original.pixels);
+}
+
 TEST(PackedPixelsTest, APictureOfFewRunsStaysUnpacked) {
     tk::Surface s(64, 8, 0, 1);
     for (std::size_t i = 0; i < s.pixels.size(); ++i)
