@@ -9,9 +9,11 @@
 #
 # The blocks are aligned in the address space, so the executable is loaded at an address aligned
 # to them (max-page-size): then they fall where the layout puts them, not at a random offset from
-# one start to the next. The loader's call to the initialiser comes first, so .init goes before
-# the code (startup-layout.ld); calls into the shared libraries go through the GOT (-fno-plt,
-# bound at load with -z now), so the PLT at the end of the code is not touched at all.
+# one start to the next. startup-layout.ld starts the code on a block with the loader's call to
+# the initialiser (.init), and ends the window icon's pages on one, so that the blocks around
+# them hold nothing else; calls into the shared libraries go through the GOT (-fno-plt, bound at
+# load with -z now), so the PLT at the end of the code is not touched at all. The alignments
+# leave some 100 KiB of zeros in the file, never read.
 #
 option(TINTWELL_STARTUP_LAYOUT "Lay out the code a start runs together (Linux, with lld)" ON)
 

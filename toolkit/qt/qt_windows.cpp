@@ -2,7 +2,6 @@
 // manager becomes the toolkit's close event; the window itself stays.
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QResource>
 #include <QWindow>
 
 #include <sys/mman.h>
@@ -15,6 +14,15 @@
 
 #include "toolkit/backend.h"
 #include "toolkit/qt/qt_backend.h"
+
+// The window icon's value and the pages of its section (app/window_icon.cpp);
+// weak, they are null in a program built without it, such as the tests.
+extern "C" {
+extern const unsigned char tintwell_window_icon[] __attribute__((weak));
+extern const unsigned char tintwell_window_icon_end[] __attribute__((weak));
+extern const unsigned char __start_tintwell_icon[] __attribute__((weak));
+extern const unsigned char __stop_tintwell_icon[] __attribute__((weak));
+}
 
 namespace tk::qt {
 namespace {
@@ -79,22 +87,23 @@ void ForgetPages(const void* data, std::size_t size) {
 // The icon is built into the executable as the property's value (see
 // tools/window_icon.cpp), so it is sent as it lies: Qt's own way would
 // convert every size from a QIcon for every window it creates. A program
-// without it, such as the tests, gives none.
+// without it gives none.
 void QtGiveWindowIcon(QWidget* w) {
-    static const QResource icon(QStringLiteral(":/application-icon/window-icon.argb"));
+    const unsigned char* icon = tintwell_window_icon;
     xcb_connection_t* c = QtXcbConnection();
-    if (!c || !icon.isValid() || icon.compressionAlgorithm() != QResource::NoCompression ||
-        icon.size() % 4 != 0)
-        return;
-    const auto words = static_cast<std::uint32_t>(icon.size() / 4);
+    if (!c || !icon) return;
+    const auto size = static_cast<std::size_t>(tintwell_window_icon_end - icon);
+    if (size % 4 != 0) return;
+    const auto words = static_cast<std::uint32_t>(size / 4);
     // The request's own six words come on top of the value.
     if (words == 0 || words + 6 > xcb_get_maximum_request_length(c)) return;
     static const xcb_atom_t atom = QtAtom(c, "_NET_WM_ICON");
     // xcb has copied or written the value when the call returns; only the
     // next window reads it again.
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(w->winId()), atom,
-                        XCB_ATOM_CARDINAL, 32, words, icon.data());
-    ForgetPages(icon.data(), static_cast<std::size_t>(icon.size()));
+                        XCB_ATOM_CARDINAL, 32, words, icon);
+    ForgetPages(__start_tintwell_icon,
+                static_cast<std::size_t>(__stop_tintwell_icon - __start_tintwell_icon));
 }
 
 }  // namespace
