@@ -9,7 +9,8 @@ asm(".pushsection tintwell_icon, \"a\"\n"
     ".balign 4\n"
     ".globl tintwell_window_icon\n"
     "tintwell_window_icon:\n"
-    ".incbin \"" TINTWELL_WINDOW_ICON "\"\n"
+    ".incbin \"" TINTWELL_WINDOW_ICON
+    "\"\n"
     ".globl tintwell_window_icon_end\n"
     "tintwell_window_icon_end:\n"
     ".popsection\n");
