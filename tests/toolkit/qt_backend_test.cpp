@@ -70,6 +70,17 @@ TEST_F(QtBackendTest, ArialResolvesToLiberationSansAtThePixelHeight) {
     tk::FreeFont(2);
 }
 
+// Where no desktop names a face, Qt asks for its generic "Sans Serif"; the
+// gadgets' default face is then the tool's own, so that a start opens one face.
+TEST_F(QtBackendTest, WithoutADesktopFaceTheDefaultIsTheToolsOwn) {
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORMTHEME") ||
+        !qEnvironmentVariableIsEmpty("XDG_CURRENT_DESKTOP"))
+        GTEST_SKIP() << "a desktop may name a face here";
+    const QFont& font = *reinterpret_cast<const QFont*>(tk::DefaultFont());
+    EXPECT_EQ(QFontInfo(font).family(), "Liberation Sans");
+    EXPECT_EQ(QApplication::font(), font);
+}
+
 TEST_F(QtBackendTest, FieldSelectionIsPostedAndAnchoredAtTheEnd) {
     tk::ShowWindow(Win);
     tk::NewStringField(5, 0, 0, 100, 19, u"rgb(1,2,3)");
