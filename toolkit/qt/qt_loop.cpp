@@ -145,25 +145,27 @@ void Init() {
     // and keep tens of megabytes after the pick. (Smaller ones stay on the
     // heap: at 128 KiB, the magnifier's tick took 40 % longer.)
     mallopt(M_MMAP_THRESHOLD, 4 << 20);
-    // Reading the font configuration is the longest single step of a start
-    // (its XML files, the font list). Nothing needs it before the first
-    // face is resolved, so it runs beside the application's set-up on a
-    // second core; fontconfig's default configuration is made thread-safely
-    // and Qt finds it ready.
-    std::jthread fontConfiguration([] { FcInit(); });
     // Qt's shared-memory backing store waits for the X server before it
     // repaints an area it showed last: a round trip on every change of the
     // picker's readout. Our windows are small, and sending the pixels that
     // changed costs less than that wait.
     const bool sendPixels = !qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM");
     if (sendPixels) qputenv("QT_XCB_NO_MITSHM", "1");
+    // Reading the font configuration is the longest single step of a start
+    // (its XML files, the font list). Nothing needs it before the first
+    // face is resolved, so it runs beside the application's set-up on a
+    // second core; fontconfig's default configuration is made thread-safely
+    // and Qt finds it ready. fontconfig reads the environment as it goes,
+    // and adding a variable can move the environment's array under a reader:
+    // ours is written before the thread starts and after it ends.
+    std::jthread fontConfiguration([] { FcInit(); });
     static int argc = 1;
     static char name[] = "tintwell";
     static char* argv[] = {name, nullptr};
     st.app = std::make_unique<QApplication>(argc, argv);
-    if (sendPixels) qunsetenv("QT_XCB_NO_MITSHM");  // not for the programs we start
     QApplication::setQuitOnLastWindowClosed(false);
     fontConfiguration.join();
+    if (sendPixels) qunsetenv("QT_XCB_NO_MITSHM");  // not for the programs we start
     // Faces the tool asks for by their usual names, mapped to what a Debian
     // desktop has (package fonts-liberation2).
     QFont::insertSubstitutions(QStringLiteral("Arial"),
