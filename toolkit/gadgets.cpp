@@ -308,8 +308,12 @@ std::intptr_t NewCanvas(int number, int x, int y, int w, int h, unsigned flags) 
         Create(number, GadgetKind::Canvas, {x, y, w, h}, u"", &CanvasTable);
     if (!result) return 0;
     Gadget* g = number == AnyNumber ? FindGadget(static_cast<int>(result)) : FindGadget(number);
-    // The buffer has the device pixels of the display the canvas is on.
-    g->surface = std::make_unique<Surface>(w, h, BlankCanvasColor, backend::DeviceScale(g->handle));
+    // The buffer has the device pixels of the display the canvas is on. Where
+    // the window shows nothing yet, it is filled with the first picture drawn.
+    const double scale = backend::DeviceScale(g->handle);
+    g->surface = std::make_unique<Surface>(detail::WindowDrawsLater(g->window)
+                                               ? Surface::Unfilled(w, h, BlankCanvasColor, scale)
+                                               : Surface(w, h, BlankCanvasColor, scale));
     backend::PresentCanvas(g->handle, *g->surface);
     if (flags & CanvasContainer) detail::Gadgets().lists.push_back(g->handle);
     return result;

@@ -41,6 +41,18 @@ Surface::Surface(int w, int h, Color fill, double s)
     history.fill = fill;
 }
 
+Surface Surface::Unfilled(int w, int h, Color fill, double s) {
+    Surface blank;
+    blank.scale = s > 0 ? s : 1;
+    blank.width = DeviceSize(w, blank.scale);
+    blank.height = DeviceSize(h, blank.scale);
+    blank.logicalWidth = blank.history.width = ClampedSize(w);
+    blank.logicalHeight = blank.history.height = ClampedSize(h);
+    blank.history.fill = fill;
+    blank.stale = true;
+    return blank;
+}
+
 void Surface::Resize(int w, int h, Color fill) {
     CatchUpDrawing(*this);
     UnpackPixels(*this);

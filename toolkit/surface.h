@@ -60,6 +60,9 @@ struct Surface {
 
     Surface() = default;
     Surface(int w, int h, Color fill, double scale = 1);
+    // A blank surface whose pixels are filled only when first needed (see
+    // CatchUpDrawing): a canvas of a window that shows nothing yet.
+    static Surface Unfilled(int w, int h, Color fill, double scale = 1);
     // Changes the logical size, keeping the scale and what was drawn at the
     // top left, and filling the new area with the given colour.
     void Resize(int w, int h, Color fill);

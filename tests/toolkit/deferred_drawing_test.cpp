@@ -62,6 +62,17 @@ TEST_F(DeferredDrawingTest, AHiddenWindowsCanvasIsDrawnWhenTheWindowShows) {
     EXPECT_TRUE(Shown().pixels == expected.pixels);
 }
 
+// Its blank buffer too waits for the show: a window built hidden fills each
+// canvas once, with its first picture.
+TEST_F(DeferredDrawingTest, AnUntouchedCanvasIsFilledWhenTheWindowShows) {
+    EXPECT_TRUE(Shown().pixels.empty());
+    EXPECT_EQ(tk::PixelAt(Shown(), 59, 29), 0xFFFFFF);
+    tk::ShowWindow(Win);
+    tk::Surface blank(60, 30, 0xFFFFFF, Shown().scale);
+    EXPECT_FALSE(Shown().stale);
+    EXPECT_TRUE(Shown().pixels == blank.pixels);
+}
+
 TEST_F(DeferredDrawingTest, HeldUpdatesDrawWhenResumed) {
     tk::ShowWindow(Win);
     PaintButton(0x336699);

@@ -92,6 +92,7 @@ void QtPictureView::paintEvent(QPaintEvent* event) {
     put_ = false;
     if (!surface_ || surface_->width == 0) return;
     if (packable_ == surface_) CatchUpDrawing(*packable_);  // a grab of a held window
+    if (!IsPacked(*surface_) && surface_->pixels.empty()) return;
     QPainter painter(this);
     if (IsPacked(*surface_))
         PaintPacked(painter, event->region());

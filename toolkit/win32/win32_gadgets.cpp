@@ -84,7 +84,9 @@ void OnPaint(HWND canvas) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(canvas, &ps);
     const Win32Gadget* g = Find(canvas);
-    if (g && g->surface && g->surface->width > 0 && g->surface->height > 0) {
+    // A canvas's pixels are filled when its window first shows them.
+    if (g && g->surface && g->surface->width > 0 && g->surface->height > 0 &&
+        g->surface->pixels.size() == std::size_t(g->surface->width) * g->surface->height) {
         const Surface& s = *g->surface;
         const BITMAPINFO info = Win32DibInfo(s.width, s.height);
         if (s.scale == Win32Backend().scale) {
