@@ -7,6 +7,7 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -68,6 +69,19 @@ TEST_F(QtBackendTest, ArialResolvesToLiberationSansAtThePixelHeight) {
               "Liberation Sans");
     tk::FreeFont(1);
     tk::FreeFont(2);
+}
+
+// A painter completes a font from the application's; a font measured
+// otherwise than it draws would also be set up twice.
+TEST_F(QtBackendTest, AFontDrawsAsItMeasures) {
+    const QFont& font = *reinterpret_cast<const QFont*>(tk::LoadFont(1, u"Arial", 11, 0));
+    QImage image(8, 8, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.setFont(font);
+    EXPECT_EQ(painter.font(), font);
+    EXPECT_EQ(painter.font().styleHint(), font.styleHint());
+    painter.end();
+    tk::FreeFont(1);
 }
 
 // Where no desktop names a face, Qt asks for its generic "Sans Serif"; the

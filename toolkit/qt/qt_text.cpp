@@ -1,6 +1,7 @@
 // Fonts and text drawn into a toolkit pixel buffer.
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
@@ -84,6 +85,11 @@ FontHandle NewFont(const std::u16string& face, int pixelHeight, unsigned flags) 
     font->setUnderline(flags & FontUnderline);
     font->setStrikeOut(flags & FontStrikeOut);
     if (flags & FontHighQuality) font->setStyleStrategy(QFont::PreferQuality);
+    // What the font leaves open (its style hint, hinting, spacing) a painter
+    // takes from the application's font; measured as it is, the font would
+    // be another face to Qt, set up and cached twice, and could measure
+    // otherwise than it draws. Both take the application's now.
+    *font = font->resolve(QGuiApplication::font());
     return reinterpret_cast<FontHandle>(font);
 }
 
