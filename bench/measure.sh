@@ -3,7 +3,7 @@
 #
 #   bench/measure.sh <build dir> <runs> <output dir>
 #
-# Writes <output dir>/starts (one "program run map_ms=... rss_kib=..." line per start),
+# Writes <output dir>/starts (one "program run map_ms=... picture_ms=... rss_kib=..." line per start),
 # <output dir>/bench (tintwell-bench's lines) and <output dir>/cpu.
 set -euo pipefail
 

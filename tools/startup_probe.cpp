@@ -3,10 +3,13 @@
 //   tintwell-startup-probe <app> <window title> [settle-ms] [timeout-ms]
 //
 // Spawns <app>, measures (CLOCK_MONOTONIC) from just before the spawn to the first moment a
-// viewable window with that exact title belonging to it exists, waits settle-ms (default 2000),
-// reads the app's resident memory, closes it with a window-manager close request and prints
+// viewable window with that exact title belonging to it exists, and to the end of its first
+// picture: the last change of the screen inside the window in the burst of changes that follows
+// the map (changes less than PictureGapMs apart; the X server's damage reports on the root).
+// It waits settle-ms (default 2000), reads the app's resident memory, closes it with a
+// window-manager close request and prints
 //
-//   map_ms=<float> rss_kib=<int> exit=<int>
+//   map_ms=<float> picture_ms=<float> rss_kib=<int> exit=<int>
 //
 // Exits 0 only if all of that worked and the app exited with status 0.
 #include <poll.h>
@@ -15,6 +18,7 @@
 #include <sys/wait.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -26,10 +30,15 @@
 
 // After Qt's headers, which Xlib's macros (Status, None, ...) would break.
 #include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
 
 extern char** environ;
 
 namespace {
+
+// Changes of one picture come in one burst; a window's later changes (a blinking text cursor)
+// are this far apart or more.
+constexpr double PictureGapMs = 50;
 
 double NowMs() {
     timespec ts{};
@@ -94,6 +103,13 @@ int main(int argc, char** argv) {
     // titles set after mapping and windows nested deeper.
     Display* d = display.get();
     XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+    int damageEvent = 0;
+    int damageError = 0;
+    if (!XDamageQueryExtension(d, &damageEvent, &damageError)) {
+        return Fail(0, "the X server has no DAMAGE extension");
+    }
+    // Every change of the screen, as rectangles on the root.
+    XDamageCreate(d, DefaultRootWindow(d), XDamageReportRawRectangles);
     XSync(d, False);
 
     char* child_argv[] = {argv[1], nullptr};
@@ -104,9 +120,31 @@ int main(int argc, char** argv) {
     }
 
     double mapped = 0;
+    std::optional<xclient::Rect> area;
+    double pictured = 0;  // the last change inside the window of the burst after the map
+    bool pictureDone = false;
+    const auto readEvents = [&] {
+        while (XPending(d)) {
+            XEvent event;
+            XNextEvent(d, &event);
+            if (event.type != damageEvent + XDamageNotify || !area || pictureDone) continue;
+            const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
+            const XRectangle& r = damage.area;
+            const bool inside = r.x < area->x + area->width && area->x < r.x + r.width &&
+                                r.y < area->y + area->height && area->y < r.y + r.height;
+            if (!inside) continue;
+            const double now = NowMs();
+            if (pictured > 0 && now - pictured >= PictureGapMs) {
+                pictureDone = true;
+            } else {
+                pictured = now;
+            }
+        }
+    };
     while (true) {
-        if (xclient::FindWindowNow(d, title, pid, true)) {
+        if (const auto window = xclient::FindWindowNow(d, title, pid, true)) {
             mapped = NowMs();
+            area = xclient::WindowGeometry(d, *window);
             break;
         }
         if (TryReap(pid)) return Fail(0, "the app exited before its window was mapped");
@@ -115,13 +153,18 @@ int main(int argc, char** argv) {
         }
         pollfd fd{ConnectionNumber(d), POLLIN, 0};
         poll(&fd, 1, 5);
-        while (XPending(d)) {
-            XEvent event;
-            XNextEvent(d, &event);
-        }
+        readEvents();
     }
 
-    std::this_thread::sleep_for(std::chrono::milliseconds(settle_ms));
+    // The damage is read as it comes while the app settles.
+    const double settled = mapped + static_cast<double>(settle_ms);
+    for (double now = NowMs(); now < settled; now = NowMs()) {
+        if (pictured > 0 && now - pictured >= PictureGapMs) pictureDone = true;
+        pollfd fd{ConnectionNumber(d), POLLIN, 0};
+        poll(&fd, 1, static_cast<int>(std::min(settled - now, PictureGapMs)) + 1);
+        readEvents();
+    }
+    if (pictured == 0) return Fail(pid, "the window showed no picture");
     if (TryReap(pid)) return Fail(0, "the app exited while settling");
     const auto rss = VmRssKib(pid);
     if (!rss) return Fail(pid, "cannot read VmRSS");
@@ -134,6 +177,7 @@ int main(int argc, char** argv) {
     const auto status = WaitExit(pid, 5000);
     if (!status) return Fail(pid, "the app did not exit within 5 s of the close request");
     const int code = WIFEXITED(*status) ? WEXITSTATUS(*status) : 128 + WTERMSIG(*status);
-    std::printf("map_ms=%.1f rss_kib=%ld exit=%d\n", mapped - start, *rss, code);
+    std::printf("map_ms=%.1f picture_ms=%.1f rss_kib=%ld exit=%d\n", mapped - start,
+                pictured - start, *rss, code);
     return code == 0 ? 0 : 1;
 }
