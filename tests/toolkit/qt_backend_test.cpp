@@ -72,15 +72,24 @@ TEST_F(QtBackendTest, ArialResolvesToLiberationSansAtThePixelHeight) {
 }
 
 // A painter completes a font from the application's; a font measured
-// otherwise than it draws would also be set up twice.
+// otherwise than it draws would also be set up twice. So too after the
+// desktop changes the application's font.
 TEST_F(QtBackendTest, AFontDrawsAsItMeasures) {
     const QFont& font = *reinterpret_cast<const QFont*>(tk::LoadFont(1, u"Arial", 11, 0));
-    QImage image(8, 8, QImage::Format_RGB32);
-    QPainter painter(&image);
-    painter.setFont(font);
-    EXPECT_EQ(painter.font(), font);
-    EXPECT_EQ(painter.font().styleHint(), font.styleHint());
-    painter.end();
+    const QFont before = QApplication::font();
+    QFont changed = before;
+    changed.setStyleHint(QFont::Serif);
+    changed.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+    for (const QFont& application : {before, changed}) {
+        QApplication::setFont(application);
+        QImage image(8, 8, QImage::Format_RGB32);
+        QPainter painter(&image);
+        painter.setFont(font);
+        EXPECT_EQ(painter.font(), font);
+        EXPECT_EQ(painter.font().styleHint(), font.styleHint());
+        EXPECT_EQ(painter.font().letterSpacing(), font.letterSpacing());
+    }
+    QApplication::setFont(before);
     tk::FreeFont(1);
 }
 

@@ -88,8 +88,10 @@ FontHandle NewFont(const std::u16string& face, int pixelHeight, unsigned flags) 
     // What the font leaves open (its style hint, hinting, spacing) a painter
     // takes from the application's font; measured as it is, the font would
     // be another face to Qt, set up and cached twice, and could measure
-    // otherwise than it draws. Both take the application's now.
+    // otherwise than it draws. It takes the application's now, for good: a
+    // later change of the desktop's font leaves it as it was measured.
     *font = font->resolve(QGuiApplication::font());
+    font->setResolveMask(QFont::AllPropertiesResolved);
     return reinterpret_cast<FontHandle>(font);
 }
 
