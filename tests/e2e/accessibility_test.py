@@ -159,8 +159,11 @@ class RunningTool(unittest.TestCase):
 
     def focus_window(self):
         """The X input focus on the window, without the pointer."""
-        found = subprocess.run(["xdotool", "search", "--sync", "--pid", str(self.proc.pid),
-                                "--name", "Tintwell v7"], capture_output=True, text=True)
+        # Viewable: a window manager maps the window a moment after the tool asks, and the X
+        # server refuses the focus to a window that is not.
+        found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid",
+                                str(self.proc.pid), "--name", "Tintwell v7"],
+                               capture_output=True, text=True)
         self.x_window = found.stdout.split()[0]
         subprocess.run(["xdotool", "windowfocus", "--sync", self.x_window], check=True)
         self.assertTrue(wait_until(lambda: self.focused() is not None), "nothing took the focus")
