@@ -36,9 +36,10 @@ extern char** environ;
 
 namespace {
 
-// Changes of one picture come in one burst; a window's later changes (a blinking text cursor)
-// are this far apart or more.
-constexpr double PictureGapMs = 50;
+// Changes of one picture come in one burst; a window's later changes (a blinking text cursor, a
+// redraw on a timer, the next frame of a toolkit that draws at the display's rate) are this far
+// apart or more.
+constexpr double PictureGapMs = 20;
 
 double NowMs() {
     timespec ts{};
