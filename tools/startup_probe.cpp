@@ -25,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tools/xclient.h"
 
@@ -120,28 +121,28 @@ int main(int argc, char** argv) {
         return Fail(0, "cannot start the app");
     }
 
-    double mapped = 0;
-    std::optional<xclient::Rect> area;
-    double pictured = 0;  // the last change inside the window of the burst after the map
-    bool pictureDone = false;
+    // Every change of the screen as it is read, kept until the window and its place are known:
+    // a quick first picture can come before the probe has found the window.
+    struct Change {
+        double at;
+        XRectangle area;
+    };
+    std::vector<Change> changes;
+    // Changes before the app's first window are the last app's windows going.
+    bool created = false;
     const auto readEvents = [&] {
         while (XPending(d)) {
             XEvent event;
             XNextEvent(d, &event);
-            if (event.type != damageEvent + XDamageNotify || !area || pictureDone) continue;
-            const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
-            const XRectangle& r = damage.area;
-            const bool inside = r.x < area->x + area->width && area->x < r.x + r.width &&
-                                r.y < area->y + area->height && area->y < r.y + r.height;
-            if (!inside) continue;
-            const double now = NowMs();
-            if (pictured > 0 && now - pictured >= PictureGapMs) {
-                pictureDone = true;
-            } else {
-                pictured = now;
+            if (event.type == CreateNotify) created = true;
+            if (event.type == damageEvent + XDamageNotify && created) {
+                changes.push_back(
+                    {NowMs(), reinterpret_cast<const XDamageNotifyEvent&>(event).area});
             }
         }
     };
+    double mapped = 0;
+    std::optional<xclient::Rect> area;
     while (true) {
         if (const auto window = xclient::FindWindowNow(d, title, pid, true)) {
             mapped = NowMs();
@@ -156,16 +157,26 @@ int main(int argc, char** argv) {
         poll(&fd, 1, 5);
         readEvents();
     }
+    if (!area) return Fail(pid, "cannot read the window's place");
 
     // The damage is read as it comes while the app settles.
     const double settled = mapped + static_cast<double>(settle_ms);
     for (double now = NowMs(); now < settled; now = NowMs()) {
-        if (pictured > 0 && now - pictured >= PictureGapMs) pictureDone = true;
         pollfd fd{ConnectionNumber(d), POLLIN, 0};
-        poll(&fd, 1, static_cast<int>(std::min(settled - now, PictureGapMs)) + 1);
+        poll(&fd, 1, static_cast<int>(settled - now) + 1);
         readEvents();
     }
+    double pictured = 0;  // the last change inside the window of the first burst
+    for (const Change& c : changes) {
+        const XRectangle& r = c.area;
+        const bool inside = r.x < area->x + area->width && area->x < r.x + r.width &&
+                            r.y < area->y + area->height && area->y < r.y + r.height;
+        if (!inside) continue;
+        if (pictured > 0 && c.at - pictured >= PictureGapMs) break;
+        pictured = c.at;
+    }
     if (pictured == 0) return Fail(pid, "the window showed no picture");
+    pictured = std::max(pictured, mapped);  // read before the map was seen
     if (TryReap(pid)) return Fail(0, "the app exited while settling");
     const auto rss = VmRssKib(pid);
     if (!rss) return Fail(pid, "cannot read VmRSS");
