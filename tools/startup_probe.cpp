@@ -143,8 +143,12 @@ int main(int argc, char** argv) {
     };
     double mapped = 0;
     std::optional<xclient::Rect> area;
+    // Xlib queues the events that come in during a round trip; they are read before each wait,
+    // which watches the socket alone.
     while (true) {
-        if (const auto window = xclient::FindWindowNow(d, title, pid, true)) {
+        const auto window = xclient::FindWindowNow(d, title, pid, true);
+        readEvents();
+        if (window) {
             mapped = NowMs();
             area = xclient::WindowGeometry(d, *window);
             break;
@@ -162,10 +166,11 @@ int main(int argc, char** argv) {
     // The damage is read as it comes while the app settles.
     const double settled = mapped + static_cast<double>(settle_ms);
     for (double now = NowMs(); now < settled; now = NowMs()) {
+        readEvents();
         pollfd fd{ConnectionNumber(d), POLLIN, 0};
         poll(&fd, 1, static_cast<int>(settled - now) + 1);
-        readEvents();
     }
+    readEvents();
     double pictured = 0;  // the last change inside the window of the first burst
     for (const Change& c : changes) {
         const XRectangle& r = c.area;
