@@ -147,9 +147,10 @@ int main(int argc, char** argv) {
     // which watches the socket alone.
     while (true) {
         const auto window = xclient::FindWindowNow(d, title, pid, true);
+        const double found = NowMs();
         readEvents();
         if (window) {
-            mapped = NowMs();
+            mapped = found;
             area = xclient::WindowGeometry(d, *window);
             break;
         }
