@@ -17,7 +17,8 @@ fi
 build=${BUILD_DIR:-build}
 for exe in "$build/tintwell" "$build/tintwell-startup-probe"; do
     if [[ ! -x $exe ]]; then
-        echo "startup.sh: $exe is missing; build first: cmake -S . -B $build && cmake --build $build" >&2
+        echo "startup.sh: $exe is missing; build first: scripts/setup.sh --tests &&" \
+            "cmake -S . -B $build && cmake --build $build" >&2
         exit 1
     fi
 done

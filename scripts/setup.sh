@@ -38,6 +38,8 @@ test_packages=(
     xdotool xclip x11-utils x11-xserver-utils
     # The benchmark's pointer moves, made through XTest from its own process (bench/armed_cpu.cpp).
     libxtst-dev
+    # The startup probe's first picture, from the X server's damage reports (tools/startup_probe.cpp).
+    libxdamage-dev
     # Reparenting window managers for the end-to-end tests that run under one.
     openbox fluxbox
     # A Wayland desktop for the tests: headless sway with XWayland, and a private session bus with
