@@ -29,16 +29,9 @@ std::int64_t Clamp(std::int64_t v, std::int64_t low, std::int64_t high) {
 
 }  // namespace
 
-Surface::Surface(int w, int h, Color fill, double s)
-    : width(DeviceSize(w, s > 0 ? s : 1)),
-      height(DeviceSize(h, s > 0 ? s : 1)),
-      pixels(static_cast<std::size_t>(width) * height, PixelFromColor(fill)),
-      logicalWidth(ClampedSize(w)),
-      logicalHeight(ClampedSize(h)),
-      scale(s > 0 ? s : 1) {
-    history.width = logicalWidth;
-    history.height = logicalHeight;
-    history.fill = fill;
+Surface::Surface(int w, int h, Color fill, double s) : Surface(Unfilled(w, h, fill, s)) {
+    pixels.assign(static_cast<std::size_t>(width) * height, PixelFromColor(fill));
+    stale = false;
 }
 
 Surface Surface::Unfilled(int w, int h, Color fill, double s) {
